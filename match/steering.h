@@ -1,0 +1,11 @@
+// The shared keyboard: up to two codes a tick, at most one turn per rider.
+#pragma once
+
+#include <cstdint>
+
+#include "match/match_state.h"
+
+// Reads at most two waiting codes and applies the later one first.
+void ReadSteeringKeys(MatchState& match);
+// Applies one code: "4"/"K" and "6"/"M" turn rider 2, "A"/"D" rider 1.
+void ApplySteeringKey(std::uint8_t code, Rider riders[3]);

@@ -1,0 +1,50 @@
+// The 16-colour graphics library the game draws with: a software VGA with
+// pages, viewports, fills and a stroked font. Calls keep the library's own
+// lower-case names; all state persists between calls, as the game expects.
+//
+// Every call charges its modelled drawing time to the virtual clock
+// (platform/timing_model.h). Before a successful initgraph, any drawing call
+// ends the program with the library's "not initialized" message and code 1.
+#pragma once
+
+// Pattern numbers of setfillstyle.
+constexpr int solidFill = 1;
+constexpr int hatchFill = 7;
+// Font and direction of settextstyle.
+constexpr int triplexFont = 1;
+constexpr int horizontalDirection = 0;
+// Driver number of initgraph, and its two modes.
+constexpr int vgaDriver = 9;
+constexpr int vgaLowMode = 0;   // 640x200, two pages
+constexpr int vgaHighMode = 2;  // 640x480, one page
+
+// Opens a mode, loading EGAVGA.BGI and TRIP.CHR from `path`: page 0 active and
+// shown and cleared, viewport the whole screen without clipping, drawing state
+// back to its defaults. A failure leaves the graphics uninitialised.
+void initgraph(int driver, int mode, const char* path);
+// Back to the text screen (black); the window, if any, stays.
+void closegraph();
+// Active page to black; viewport unchanged.
+void cleardevice();
+void setactivepage(int page);
+void setvisualpage(int page);
+// Later coordinates count from (x1, y1); clip != 0 cuts every primitive there.
+void setviewport(int x1, int y1, int x2, int y2, int clip);
+void setcolor(int colour);
+void putpixel(int x, int y, int colour);
+void setfillstyle(int pattern, int colour);
+// Filled, edges included, no outline.
+void bar(int x1, int y1, int x2, int y2);
+void rectangle(int x1, int y1, int x2, int y2);
+// `points` holds 2 * numPoints ints (x, y pairs). Open unless last == first.
+void drawpoly(int numPoints, const int* points);
+// Filled with the fill style, then outlined (closing edge included).
+void fillpoly(int numPoints, const int* points);
+// Arc from startAngle to endAngle degrees, counter-clockwise, 0 = east.
+void ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius);
+// Filled with the fill style, outlined in the drawing colour.
+void fillellipse(int x, int y, int xRadius, int yRadius);
+void settextstyle(int font, int direction, int size);
+void setusercharsize(int multX, int divX, int multY, int divY);
+void settextjustify(int horizontal, int vertical);
+void outtextxy(int x, int y, const char* text);

@@ -1,0 +1,39 @@
+// Captures the graphics calls a piece of code makes, with their arguments,
+// so that tests can compare them with the calls a screen is meant to make.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One call: its library name, its integer arguments in order (the points of
+// drawpoly and fillpoly flattened after the count) and the text of outtextxy.
+struct GraphicsCall {
+    std::string name;
+    std::vector<int> args;
+    std::string text;
+    bool operator==(const GraphicsCall&) const = default;
+};
+
+// While an instance lives, every graphics call is appended to calls().
+// Recorders do not nest.
+class GraphicsRecorder {
+public:
+    GraphicsRecorder();
+    ~GraphicsRecorder();
+    GraphicsRecorder(const GraphicsRecorder&) = delete;
+    GraphicsRecorder& operator=(const GraphicsRecorder&) = delete;
+
+    const std::vector<GraphicsCall>& calls() const { return recorded; }
+    void clear() { recorded.clear(); }
+
+private:
+    friend void recordGraphicsCall(GraphicsCall call);
+    std::vector<GraphicsCall> recorded;
+};
+
+// Called by every graphics operation; does nothing while no recorder lives.
+void recordGraphicsCall(GraphicsCall call);
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// The headless host: runs the program on the virtual clock from a key
+// script, never sleeping, and records a trace and pictures.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+// A script that cannot run; `line` counts from 1 (0: not tied to a line).
+struct ScriptError : std::runtime_error {
+    ScriptError(int line, const std::string& message);
+    int line;
+};
+
+// A picture as shot: palette indices, width x height, row-major.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+class HeadlessHost : public Host {
+public:
+    // Parses the script (throws ScriptError). With an empty outDir, shots are
+    // kept in memory only; otherwise each is also written as outDir/NAME.png.
+    explicit HeadlessHost(std::string_view script, std::filesystem::path outDir = {});
+
+    void clockAdvanced(Nanoseconds now) override;
+    void waitForKeystroke() override;
+    void speakerChanged(Nanoseconds at, int hz) override;
+    bool openDisplay(int width, int height, std::string& whyNot) override;
+
+    // Trace lines as written to trace.txt, without newlines ("12.345 tone 256").
+    const std::vector<std::string>& trace() const { return traceLines; }
+    const std::map<std::string, Shot>& shots() const { return shotsTaken; }
+    // Records the end of the run ("exit CODE" or "end") and writes trace.txt.
+    void finish(const ProgramStop& stop);
+
+private:
+    // ... owned by the headless host's implementation
+    std::vector<std::string> traceLines;
+    std::map<std::string, Shot> shotsTaken;
+};
+
+// Runs `entry` under `host` on a fresh machine and finishes the trace.
+// Returns the program's exit code, 0 when the script ended first.
+int runHeadless(HeadlessHost& host, const std::function<void()>& entry);
+
+}  // namespace platform
