@@ -35,5 +35,7 @@ private:
 
 // Called by every graphics operation; does nothing while no recorder lives.
 void recordGraphicsCall(GraphicsCall call);
+// A recorder lives: lets the calls skip building their record otherwise.
+bool recordingGraphics();
 
 }  // namespace platform

@@ -96,6 +96,10 @@ Picture pagePicture(int page);
 // Retrace rate of the open mode in Hz (60 at 640x480, 70 at 640x200), 0 for text.
 int refreshRateHz();
 
+// Closes the graphics and forgets all drawing state, as on a fresh start.
+// Defined by the graphics layer (platform/vga.h); startMachine calls it.
+void resetGraphics();
+
 // Ends the program because graphics are not initialised: the library's
 // message on standard output, `why` on standard error, exit code 1.
 [[noreturn]] void failGraphicsNotInitialized(const std::string& why);

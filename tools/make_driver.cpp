@@ -1,3 +1,18 @@
-// Placeholder until the real tool lands.
-#include <fstream>
-int main(int argc, char** argv) { if (argc > 1) std::ofstream(argv[argc - 1]); return 0; }
+// Writes the driver file EGAVGA.BGI: the VGA mode table and the modelled
+// drawing costs of platform/timing_model.h.
+#include <iostream>
+
+#include "platform/bgi_files.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_driver OUT\n";
+        return 2;
+    }
+    std::string why;
+    if (!platform::bgi::writeFile(argv[1], platform::bgi::encodeDriver(platform::bgi::standardDriver()), why)) {
+        std::cerr << "make_driver: " << why << '\n';
+        return 1;
+    }
+    return 0;
+}

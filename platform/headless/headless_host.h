@@ -5,20 +5,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/headless/script.h"
 #include "platform/machine.h"
 
 namespace platform {
-
-// A script that cannot run; `line` counts from 1 (0: not tied to a line).
-struct ScriptError : std::runtime_error {
-    ScriptError(int line, const std::string& message);
-    int line;
-};
 
 // A picture as shot: palette indices, width x height, row-major.
 struct Shot {
@@ -44,15 +38,36 @@ public:
     const std::map<std::string, Shot>& shots() const { return shotsTaken; }
     // Records the end of the run ("exit CODE" or "end") and writes trace.txt.
     void finish(const ProgramStop& stop);
+    // Writes trace.txt as it stands (also after a ScriptError).
+    void writeTrace() const;
 
 private:
-    // ... owned by the headless host's implementation
+    // Runs the script from where it stands; `programWaiting`: the program
+    // waits for a key with none queued. Returns when the current command
+    // needs the program to run on.
+    void runScript(bool programWaiting);
+    bool stepCommand(const script::Command& command, bool programWaiting);
+    void startCommand();
+    void takeShot(const std::string& name);
+    void addTrace(Nanoseconds at, const std::string& event);
+
+    std::vector<script::Command> commands;
+    std::size_t current = 0;
+    // When the previous command ended: a wait at its deadline, however late
+    // the program's clock passed it, so that waits add up exactly.
+    Nanoseconds scriptTime = 0;
+    // When the current wait ends, or when the current untilkey gives up.
+    Nanoseconds deadline = 0;
+    // Set while the script runs, so that the clock it moves runs nothing.
+    bool runningScript = false;
+    std::filesystem::path outDir;
     std::vector<std::string> traceLines;
     std::map<std::string, Shot> shotsTaken;
 };
 
 // Runs `entry` under `host` on a fresh machine and finishes the trace.
-// Returns the program's exit code, 0 when the script ended first.
+// Returns the program's exit code, 0 when the script ended first. Throws
+// ScriptError when an untilkey gives up (trace.txt is written first).
 int runHeadless(HeadlessHost& host, const std::function<void()>& entry);
 
 }  // namespace platform

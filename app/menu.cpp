@@ -1,0 +1,61 @@
+// The program shell: opening the graphics, the menu loop and the menu keys.
+#include "app/menu.h"
+
+#include "app/settings.h"
+#include "match/round_loop.h"
+#include "platform/graphics.h"
+#include "platform/services.h"
+#include "screens/instructions_screen.h"
+#include "screens/options_screen.h"
+#include "screens/title_screen.h"
+
+namespace {
+
+constexpr std::uint8_t enterKey = 13;
+constexpr std::uint8_t escapeKey = 27;
+constexpr std::uint8_t spaceKey = 32;
+
+}  // namespace
+
+void EnterMenuGraphics() { initgraph(vgaDriver, vgaHighMode, "bgi"); }
+
+void EnterPlayGraphics() { initgraph(vgaDriver, vgaLowMode, "bgi"); }
+
+void HandleMenuKey(bool& quitRequested, std::uint16_t& gamesWon1, std::uint16_t& gamesWon2) {
+    // Keys typed while the title was drawn, and the scan code left by an
+    // extended menu key, go here.
+    flushKeys();
+    switch (readKeyCode()) {
+    case enterKey:
+    case spaceKey:
+        PlayMatch(gamesWon1, gamesWon2);
+        break;
+    case 'O':
+    case 'o':
+        RunOptionsScreen(gamesWon1, gamesWon2);
+        break;
+    case 'I':
+    case 'i':
+        ShowInstructions();
+        break;
+    case 'Q':
+    case 'q':
+    case escapeKey:
+        quitRequested = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void ZoltBikesProgram() {
+    SetDefaultSettings();
+    do {
+        // Every pass starts the graphics afresh, whatever the last action left.
+        EnterMenuGraphics();
+        DrawTitleScreen(GameSettings.gamesWon[1], GameSettings.gamesWon[2]);
+        HandleMenuKey(GameSettings.quitRequested, GameSettings.gamesWon[1], GameSettings.gamesWon[2]);
+        closegraph();
+    } while (!GameSettings.quitRequested);
+    exitProgram(0);
+}

@@ -1,0 +1,195 @@
+// The match: the rounds, each a set-up, a countdown and the ticks that draw,
+// steer, move and crash the two riders.
+#include "match/round_loop.h"
+
+#include "app/menu.h"
+#include "app/settings.h"
+#include "match/round_end.h"
+#include "match/round_loop_internal.h"
+#include "match/steering.h"
+#include "platform/graphics.h"
+#include "platform/services.h"
+#include "screens/play_frame.h"
+#include "view/view_pass.h"
+
+std::int16_t drawPage = 0;
+
+namespace {
+
+constexpr int black = 0;
+
+std::int16_t OtherPage() { return static_cast<std::int16_t>(1 - drawPage); }
+
+bool BothAlive(const MatchState& match) { return match.riders[1].alive && match.riders[2].alive; }
+
+void PlaceRiders(MatchState& match) {
+    match.riders[1] = Rider{30, 15, south, match.riders[1].lives, true, false};
+    match.riders[2] = Rider{30, 45, north, match.riders[2].lives, true, false};
+}
+
+void ClearAndDrawWindow1(const MatchState& match) {
+    const Rider& rider = match.riders[1];
+    setfillstyle(solidFill, black);
+    bar(160, 1, 480, 67);
+    DrawRiderView(match.edges, 1, rider.heading, rider.x, rider.y);
+}
+
+// Player 2's window stays black until the first tick. The bar relies on the
+// view leaving the fill solid black.
+void DrawFirstPicture(const MatchState& match) {
+    DrawLivesIndicator(match.riders[1].lives, match.riders[2].lives);
+    ClearAndDrawWindow1(match);
+    bar(160, 133, 480, 198);
+}
+
+void DrawViews(const MatchState& match) {
+    const Rider& rider2 = match.riders[2];
+    ClearAndDrawWindow1(match);
+    bar(160, 133, 480, 198);
+    DrawRiderView(match.edges, 2, rider2.heading, rider2.x, rider2.y);
+}
+
+void MarkPoints(MatchState& match) {
+    for (std::uint8_t player = 1; player <= 2; ++player) {
+        const Rider& rider = match.riders[player];
+        match.points[rider.x][rider.y] = player;
+    }
+}
+
+// The bikes stand on their edges ahead only while the views are drawn, so
+// that each view shows the other bike; emptyEdge takes them off again.
+void SetBikeMarks(MatchState& match, EdgeCode bike1, EdgeCode bike2) {
+    const Rider& rider1 = match.riders[1];
+    const Rider& rider2 = match.riders[2];
+    EdgeAhead(match.edges, rider1.x, rider1.y, rider1.heading) = bike1;
+    EdgeAhead(match.edges, rider2.x, rider2.y, rider2.heading) = bike2;
+}
+
+void MoveRider(MatchState& match, std::uint8_t player) {
+    Rider& rider = match.riders[player];
+    EdgeAhead(match.edges, rider.x, rider.y, rider.heading) = player;
+    switch (rider.heading) {
+    case north:
+        --rider.y;
+        break;
+    case east:
+        ++rider.x;
+        break;
+    case south:
+        ++rider.y;
+        break;
+    default:
+        --rider.x;
+        break;
+    }
+}
+
+bool OnOrBeyondWall(const Rider& rider) {
+    return rider.x <= 10 || rider.x >= 50 || rider.y <= 10 || rider.y >= 50;
+}
+
+// Only points count: both riders' points were marked before either moved,
+// so a rider stepping onto the point the other is leaving crashes.
+void TestForCrashes(MatchState& match) {
+    Rider& rider1 = match.riders[1];
+    Rider& rider2 = match.riders[2];
+    if (match.points[rider1.x][rider1.y] != 0) {
+        rider1.alive = false;
+    }
+    if (match.points[rider2.x][rider2.y] != 0) {
+        rider2.alive = false;
+    }
+    if (rider1.x == rider2.x && rider1.y == rider2.y) {
+        rider1.alive = false;
+        rider2.alive = false;
+    }
+    if (OnOrBeyondWall(rider1)) {
+        rider1.alive = false;
+    }
+    if (OnOrBeyondWall(rider2)) {
+        rider2.alive = false;
+    }
+}
+
+}  // namespace
+
+void StartMatch(MatchState& match) {
+    closegraph();
+    EnterPlayGraphics();
+    match.riders[1].lives = 3;
+    match.riders[2].lives = 3;
+}
+
+void SetUpRound(MatchState& match) {
+    const bool flickerControl = GameSettings.flickerControl;
+    cleardevice();
+    DrawPlayFrame();
+    drawPage = 0;
+    setvisualpage(drawPage);
+    setactivepage(drawPage);
+    ResetArena(match.points, match.edges);
+    PlaceRiders(match);
+    DrawFirstPicture(match);
+    if (flickerControl) {
+        setvisualpage(OtherPage());
+        setactivepage(OtherPage());
+    }
+    DrawFirstPicture(match);
+    // Page 0 is shown; with flicker control the first tick draws on page 1.
+    setvisualpage(drawPage);
+    setactivepage(flickerControl ? OtherPage() : drawPage);
+}
+
+void Countdown() {
+    for (int beep = 0; beep < 3; ++beep) {
+        speakerTone(256);
+        waitMilliseconds(200);
+        speakerOff();
+        waitMilliseconds(200);
+    }
+    speakerTone(512);
+    waitMilliseconds(200);
+    speakerOff();
+}
+
+void PlayTick(MatchState& match) {
+    const bool flickerControl = GameSettings.flickerControl;
+    MarkPoints(match);
+    SetBikeMarks(match, bikeOfPlayer1, bikeOfPlayer2);
+    // With flicker control the tick draws on the hidden page and shows it
+    // once complete; without, everything happens on page 0 in view.
+    drawPage = OtherPage();
+    if (flickerControl) {
+        setvisualpage(drawPage);
+        setactivepage(OtherPage());
+    }
+    DrawViews(match);
+    SetBikeMarks(match, emptyEdge, emptyEdge);
+    if (GameSettings.radarMap) {
+        const Rider& rider1 = match.riders[1];
+        const Rider& rider2 = match.riders[2];
+        PlotRadarRiders(rider1.x, rider1.y, rider2.x, rider2.y, drawPage);
+    }
+    if (flickerControl) {
+        setvisualpage(OtherPage());
+    }
+    ReadSteeringKeys(match);
+    MoveRider(match, 1);
+    MoveRider(match, 2);
+    TestForCrashes(match);
+    waitMilliseconds(static_cast<std::uint16_t>(20 * GameSettings.speedStep));
+}
+
+void PlayMatch(std::uint16_t& gamesWon1, std::uint16_t& gamesWon2) {
+    MatchState match{};
+    StartMatch(match);
+    do {
+        SetUpRound(match);
+        Countdown();
+        while (BothAlive(match)) {
+            PlayTick(match);
+        }
+        FinishRound(match);
+    } while (match.riders[1].lives != 0 && match.riders[2].lives != 0);
+    ShowGameOver(match, gamesWon1, gamesWon2);
+}

@@ -1,0 +1,235 @@
+// The graphics calls: each records itself, checks that a mode is open,
+// draws through the rasteriser and charges its modelled time.
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/graphics_recorder.h"
+#include "platform/machine.h"
+#include "platform/vga.h"
+
+using platform::Vga;
+using platform::vga;
+namespace raster = platform::raster;
+
+namespace {
+
+// The light hatch: one row and one column of every 8x8 cell.
+constexpr std::uint8_t hatchRows[8] = {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+
+template <typename... Args>
+void record(const char* name, Args... args) {
+    if (platform::recordingGraphics()) platform::recordGraphicsCall({name, {int(args)...}, ""});
+}
+
+// The open VGA; ends the program when no mode is open.
+Vga& drawing() {
+    Vga& v = vga();
+    if (!v.open) platform::failGraphicsNotInitialized(v.whyClosed);
+    return v;
+}
+
+const platform::timing::DrawingCosts& costs() { return vga().driver.costs; }
+
+void charge(platform::timing::Ns ns) { platform::chargeTime(ns); }
+
+thread_local std::vector<raster::Point> polygon;
+
+void recordPoints(const char* name, int numPoints, const int* points) {
+    if (!platform::recordingGraphics()) return;
+    platform::GraphicsCall call{name, {numPoints}, ""};
+    if (points && numPoints > 0) call.args.insert(call.args.end(), points, points + 2 * numPoints);
+    platform::recordGraphicsCall(std::move(call));
+}
+
+const std::vector<raster::Point>& toPoints(int numPoints, const int* points) {
+    polygon.clear();
+    for (int i = 0; points && i < numPoints; ++i) polygon.push_back({points[2 * i], points[2 * i + 1]});
+    return polygon;
+}
+
+// The lines from each point to the next; closed adds the last to the first.
+std::int64_t drawEdges(const Vga& v, const std::vector<raster::Point>& points, bool closed) {
+    std::int64_t written = 0;
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        written += raster::drawLine(v.canvas, v.colour, points[i], points[i + 1]);
+    }
+    if (closed && n > 0) written += raster::drawLine(v.canvas, v.colour, points[n - 1], points[0]);
+    return written;
+}
+
+std::uint8_t paletteIndex(int colour) { return static_cast<std::uint8_t>(colour & 15); }
+
+}  // namespace
+
+void initgraph(int driver, int mode, const char* path) {
+    if (platform::recordingGraphics()) {
+        platform::recordGraphicsCall({"initgraph", {driver, mode}, path ? path : ""});
+    }
+    std::string why;
+    if (!platform::openMode(driver, mode, path, why)) platform::closeMode(why);
+    platform::currentHost().displayModeChanged();
+    charge(costs().modeSwitchNs);
+}
+
+void closegraph() {
+    record("closegraph");
+    platform::closeMode("closegraph has closed the graphics");
+    platform::currentHost().displayModeChanged();
+    charge(costs().modeSwitchNs);
+}
+
+void cleardevice() {
+    record("cleardevice");
+    Vga& v = drawing();
+    auto& page = v.pages[static_cast<std::size_t>(v.activePage)];
+    std::fill(page.begin(), page.end(), 0);
+    charge(costs().callNs + std::int64_t(page.size()) * costs().clearPixelNs);
+}
+
+void setactivepage(int page) {
+    record("setactivepage", page);
+    Vga& v = drawing();
+    if (page >= 0 && page < v.mode.pages) {
+        v.activePage = page;
+        platform::updateCanvas();
+    }
+    charge(costs().callNs);
+}
+
+void setvisualpage(int page) {
+    record("setvisualpage", page);
+    Vga& v = drawing();
+    if (page >= 0 && page < v.mode.pages) v.visualPage = page;
+    charge(costs().callNs);
+}
+
+void setviewport(int x1, int y1, int x2, int y2, int clip) {
+    record("setviewport", x1, y1, x2, y2, clip);
+    Vga& v = drawing();
+    if (x1 >= 0 && y1 >= 0 && x1 <= x2 && y1 <= y2 && x2 < v.mode.width && y2 < v.mode.height) {
+        v.viewport = {x1, y1, x2, y2, clip != 0};
+        platform::updateCanvas();
+    }
+    charge(costs().callNs);
+}
+
+void setcolor(int colour) {
+    record("setcolor", colour);
+    drawing().colour = paletteIndex(colour);
+    charge(costs().callNs);
+}
+
+void putpixel(int x, int y, int colour) {
+    record("putpixel", x, y, colour);
+    const raster::Canvas& c = drawing().canvas;
+    const raster::Coord px = raster::Coord(x) + c.originX;
+    const raster::Coord py = raster::Coord(y) + c.originY;
+    if (px >= c.clipLeft && px <= c.clipRight && py >= c.clipTop && py <= c.clipBottom) {
+        c.pixels[py * c.pitch + px] = paletteIndex(colour);
+    }
+    charge(costs().callNs + costs().putpixelNs);
+}
+
+void setfillstyle(int pattern, int colour) {
+    record("setfillstyle", pattern, colour);
+    Vga& v = drawing();
+    const std::uint8_t index = paletteIndex(colour);
+    v.fill = pattern == hatchFill ? raster::patternFill(hatchRows, index)
+                                  : raster::solidFill(pattern == 0 ? 0 : index);
+    charge(costs().callNs);
+}
+
+void bar(int x1, int y1, int x2, int y2) {
+    record("bar", x1, y1, x2, y2);
+    const Vga& v = drawing();
+    const std::int64_t filled = raster::fillRect(v.canvas, v.fill, {x1, y1}, {x2, y2});
+    charge(costs().callNs + filled * costs().fillPixelNs);
+}
+
+void rectangle(int x1, int y1, int x2, int y2) {
+    record("rectangle", x1, y1, x2, y2);
+    const Vga& v = drawing();
+    const std::int64_t drawn = raster::outlineRect(v.canvas, v.colour, {x1, y1}, {x2, y2});
+    charge(costs().callNs + drawn * costs().linePixelNs);
+}
+
+void drawpoly(int numPoints, const int* points) {
+    recordPoints("drawpoly", numPoints, points);
+    const Vga& v = drawing();
+    const std::int64_t drawn = drawEdges(v, toPoints(numPoints, points), false);
+    charge(costs().callNs + costs().shapeSetupNs + drawn * costs().linePixelNs);
+}
+
+void fillpoly(int numPoints, const int* points) {
+    recordPoints("fillpoly", numPoints, points);
+    const Vga& v = drawing();
+    const auto& corners = toPoints(numPoints, points);
+    const std::int64_t filled =
+        raster::fillPolygon(v.canvas, v.fill, corners.data(), static_cast<int>(corners.size()));
+    const std::int64_t drawn = drawEdges(v, corners, true);
+    charge(costs().callNs + costs().shapeSetupNs + filled * costs().fillPixelNs +
+           drawn * costs().linePixelNs);
+}
+
+void ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius) {
+    record("ellipse", x, y, startAngle, endAngle, xRadius, yRadius);
+    const Vga& v = drawing();
+    int sweep = endAngle - startAngle;
+    if (sweep < 0) sweep += 360;
+    const raster::Arc arc{double(startAngle), double(sweep)};
+    const std::int64_t drawn = raster::drawEllipse(v.canvas, v.colour, {x, y}, xRadius, yRadius, arc);
+    charge(costs().callNs + costs().shapeSetupNs + drawn * costs().linePixelNs);
+}
+
+void fillellipse(int x, int y, int xRadius, int yRadius) {
+    record("fillellipse", x, y, xRadius, yRadius);
+    const Vga& v = drawing();
+    const std::int64_t filled = raster::fillEllipse(v.canvas, v.fill, {x, y}, xRadius, yRadius);
+    const std::int64_t drawn = raster::drawEllipse(v.canvas, v.colour, {x, y}, xRadius, yRadius, {});
+    charge(costs().callNs + costs().shapeSetupNs + filled * costs().fillPixelNs +
+           drawn * costs().linePixelNs);
+}
+
+void settextstyle(int font, int direction, int size) {
+    record("settextstyle", font, direction, size);
+    platform::TextState& text = drawing().text;
+    text.font = font;
+    text.size = std::clamp(size, 0, 10);
+    charge(costs().callNs);
+}
+
+void setusercharsize(int multX, int divX, int multY, int divY) {
+    record("setusercharsize", multX, divX, multY, divY);
+    platform::TextState& text = drawing().text;
+    if (multX >= 0 && divX > 0 && multY >= 0 && divY > 0) {
+        text.multX = multX;
+        text.divX = divX;
+        text.multY = multY;
+        text.divY = divY;
+        text.size = 0;
+    }
+    charge(costs().callNs);
+}
+
+void settextjustify(int horizontal, int vertical) {
+    record("settextjustify", horizontal, vertical);
+    platform::TextState& text = drawing().text;
+    if (horizontal >= 0 && horizontal <= 2 && vertical >= 0 && vertical <= 2) {
+        text.justify = {horizontal, vertical};
+    }
+    charge(costs().callNs);
+}
+
+void outtextxy(int x, int y, const char* text) {
+    if (platform::recordingGraphics()) platform::recordGraphicsCall({"outtextxy", {x, y}, text ? text : ""});
+    const Vga& v = drawing();
+    const std::int64_t drawn =
+        text ? platform::drawText(v.canvas, v.colour, platform::currentFont(), platform::currentTextScale(),
+                                  v.text.justify, {x, y}, text)
+             : 0;
+    charge(costs().callNs + drawn * costs().linePixelNs);
+}

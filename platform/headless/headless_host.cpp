@@ -1,0 +1,155 @@
+// The headless host: the script runs whenever the program's clock moves or
+// the program waits for a key; time never passes in the real world.
+#include "platform/headless/headless_host.h"
+
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/headless/png_writer.h"
+
+namespace platform {
+
+namespace {
+
+constexpr Nanoseconds nsPerMs = 1'000'000;
+constexpr Nanoseconds untilKeyLimit = 10 * 60 * 1000 * nsPerMs;
+
+// Scripts may add up long waits; the clock saturates rather than overflows.
+Nanoseconds later(Nanoseconds from, Nanoseconds by) {
+    constexpr Nanoseconds latest = std::numeric_limits<Nanoseconds>::max() / 2;
+    return by >= latest - from ? latest : from + by;
+}
+
+// Virtual ms with three decimals, exact (no floating point).
+std::string traceTime(Nanoseconds at) {
+    const std::int64_t micros = at / 1000;
+    std::string fraction = std::to_string(micros % 1000);
+    fraction.insert(0, 3 - fraction.size(), '0');
+    return std::to_string(micros / 1000) + "." + fraction;
+}
+
+}  // namespace
+
+ScriptError::ScriptError(int line, const std::string& message)
+    : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + message : message), line(line) {}
+
+HeadlessHost::HeadlessHost(std::string_view script, std::filesystem::path outDir)
+    : commands(script::parseScript(script)), outDir(std::move(outDir)) {
+    startCommand();
+}
+
+void HeadlessHost::clockAdvanced(Nanoseconds) {
+    if (!runningScript) runScript(false);
+}
+
+void HeadlessHost::waitForKeystroke() { runScript(true); }
+
+void HeadlessHost::speakerChanged(Nanoseconds at, int hz) { addTrace(at, hz > 0 ? "tone " + std::to_string(hz) : "off"); }
+
+bool HeadlessHost::openDisplay(int, int, std::string&) { return true; }
+
+void HeadlessHost::runScript(bool programWaiting) {
+    struct Running {
+        bool& flag;
+        explicit Running(bool& flag) : flag(flag) { flag = true; }
+        ~Running() { flag = false; }
+    } running(runningScript);
+    while (current < commands.size() && stepCommand(commands[current], programWaiting)) {
+        ++current;
+        startCommand();
+    }
+    if (current == commands.size()) throw ProgramStop{0, true};
+}
+
+// Carries out `command` as far as it can now; true when it is done.
+bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiting) {
+    const bool blocked = programWaiting && keyboardEmpty();
+    switch (command.kind) {
+    case script::CommandKind::keys:
+        for (const Keystroke key : command.keys) pushKeystroke(key);
+        return true;
+    case script::CommandKind::shot:
+        takeShot(command.shotName);
+        return true;
+    case script::CommandKind::wait:
+        if (blocked) advanceClockTo(deadline);
+        if (now() < deadline) return false;
+        scriptTime = deadline;
+        return true;
+    case script::CommandKind::untilKey:
+        if (blocked) {
+            scriptTime = now();
+            return true;
+        }
+        if (now() > deadline) {
+            throw ScriptError(command.line, "untilkey: the program did not wait for a key within 10 minutes");
+        }
+        return false;
+    }
+    return false;
+}
+
+void HeadlessHost::startCommand() {
+    if (current == commands.size()) return;
+    const script::Command& next = commands[current];
+    const Nanoseconds length = next.kind == script::CommandKind::untilKey ? untilKeyLimit : next.milliseconds * nsPerMs;
+    deadline = later(scriptTime, length);
+}
+
+void HeadlessHost::takeShot(const std::string& name) {
+    const Picture picture = visiblePicture();
+    Shot shot;
+    if (picture.pixels) {
+        shot.width = picture.width;
+        shot.height = picture.height;
+        shot.pixels.assign(picture.pixels, picture.pixels + static_cast<std::size_t>(picture.width) * picture.height);
+    } else {
+        shot.width = 640;
+        shot.height = 480;
+        shot.pixels.assign(static_cast<std::size_t>(shot.width) * shot.height, 0);
+    }
+    if (!outDir.empty()) writePng(outDir / (name + ".png"), shot);
+    shotsTaken[name] = std::move(shot);
+    addTrace(now(), "shot " + name);
+}
+
+void HeadlessHost::addTrace(Nanoseconds at, const std::string& event) {
+    traceLines.push_back(traceTime(at) + " " + event);
+}
+
+void HeadlessHost::finish(const ProgramStop& stop) {
+    addTrace(now(), stop.byHost ? "end" : "exit " + std::to_string(stop.exitCode));
+    writeTrace();
+}
+
+void HeadlessHost::writeTrace() const {
+    if (outDir.empty()) return;
+    std::ofstream file(outDir / "trace.txt");
+    for (const std::string& line : traceLines) file << line << '\n';
+    file.close();
+    if (!file) throw std::runtime_error("cannot write " + (outDir / "trace.txt").string());
+}
+
+int runHeadless(HeadlessHost& host, const std::function<void()>& entry) {
+    ProgramStop stop{0, false};
+    const auto recordingEntry = [&] {
+        try {
+            entry();
+        } catch (const ProgramStop& thrown) {
+            stop = thrown;
+            throw;
+        }
+    };
+    try {
+        const int code = runProgram(host, recordingEntry);
+        host.finish(stop);
+        return code;
+    } catch (const ScriptError&) {
+        host.writeTrace();
+        throw;
+    }
+}
+
+}  // namespace platform

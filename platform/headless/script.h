@@ -1,0 +1,45 @@
+// The headless runner's key script: text in, commands out. The text comes
+// from outside, so parsing never trusts it and reports the line at fault.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+// A script that cannot run; `line` counts from 1 (0: not tied to a line).
+struct ScriptError : std::runtime_error {
+    ScriptError(int line, const std::string& message);
+    int line;
+};
+
+}  // namespace platform
+
+namespace platform::script {
+
+enum class CommandKind { keys, wait, untilKey, shot };
+
+struct Command {
+    CommandKind kind = CommandKind::keys;
+    int line = 0;
+    std::vector<Keystroke> keys;        // keys
+    std::int64_t milliseconds = 0;      // wait
+    std::string shotName;               // shot
+};
+
+// The longest `wait` one line may ask for, in ms (about 11.5 days).
+constexpr std::int64_t maxWaitMs = 999'999'999;
+
+// Throws ScriptError naming the first bad line.
+std::vector<Command> parseScript(std::string_view text);
+
+// Letters, digits, '-', '_' and '.', not starting with '.': a file name that
+// stays inside the output directory.
+bool isValidShotName(std::string_view name);
+
+}  // namespace platform::script

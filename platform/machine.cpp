@@ -1,0 +1,87 @@
+// The emulated PC's state outside graphics: the clock, the attached host,
+// the BIOS keyboard buffer, the speaker and the random generator.
+#include "platform/machine.h"
+
+#include <iostream>
+
+#include "platform/machine_state.h"
+
+namespace platform {
+
+namespace {
+
+NullHost detachedHost;
+
+}  // namespace
+
+Machine& machine() {
+    static Machine instance;
+    return instance;
+}
+
+void startMachine(Host& host) {
+    Machine& m = machine();
+    m = Machine{};
+    m.host = &host;
+    resetGraphics();
+}
+
+int runProgram(Host& host, const std::function<void()>& entry) {
+    startMachine(host);
+    try {
+        entry();
+    } catch (const ProgramStop& stop) {
+        return stop.byHost ? 0 : stop.exitCode;
+    }
+    return 0;
+}
+
+Host& currentHost() {
+    Host* host = machine().host;
+    return host ? *host : detachedHost;
+}
+
+Nanoseconds now() { return machine().clock; }
+
+void chargeTime(Nanoseconds cost) {
+    machine().pollingForKey = false;
+    advanceClockTo(machine().clock + cost);
+}
+
+void advanceClockTo(Nanoseconds when) {
+    Machine& m = machine();
+    if (when > m.clock) m.clock = when;
+    currentHost().clockAdvanced(m.clock);
+}
+
+bool pushKeystroke(Keystroke key) {
+    KeyBuffer& keys = machine().keys;
+    if (keys.count == keys.slots.size()) return false;
+    keys.slots[(keys.first + keys.count) % keys.slots.size()] = key;
+    ++keys.count;
+    return true;
+}
+
+std::optional<Keystroke> popKeystroke() {
+    KeyBuffer& keys = machine().keys;
+    if (keys.count == 0) return std::nullopt;
+    Keystroke key = keys.slots[keys.first];
+    keys.first = (keys.first + 1) % keys.slots.size();
+    --keys.count;
+    return key;
+}
+
+bool keyboardEmpty() {
+    const Machine& m = machine();
+    return m.keys.count == 0 && !m.pendingScanCode;
+}
+
+int speakerHz() { return machine().speakerHz; }
+
+void failGraphicsNotInitialized(const std::string& why) {
+    std::cout << "BGI Error: Graphics not initialized (use InitGraph)\n" << std::flush;
+    std::cerr << why << '\n' << std::flush;
+    throw ProgramStop{1, false};
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// The machine's state behind platform/machine.h, shared by the clock and the
+// services. Private to the platform library.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+// A ring of the BIOS's 15 keystroke slots.
+struct KeyBuffer {
+    std::array<Keystroke, 15> slots{};
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
+struct Machine {
+    Nanoseconds clock = 0;
+    Host* host = nullptr;
+    KeyBuffer keys;
+    // The scan code of a two-code key whose 0 has been read.
+    std::optional<std::uint8_t> pendingScanCode;
+    // The last platform call was keyWaiting answering false.
+    bool pollingForKey = false;
+    int speakerHz = 0;
+    std::uint32_t randomState = 0;
+};
+
+Machine& machine();
+std::optional<Keystroke> popKeystroke();
+
+}  // namespace platform

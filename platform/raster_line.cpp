@@ -1,0 +1,104 @@
+// Clipped one-pixel lines. The line is clipped as a whole: the first and
+// last visible steps are solved exactly, then only visible pixels are
+// stepped, so a line far longer than the page costs its visible part.
+#include <algorithm>
+#include <utility>
+
+#include "platform/raster.h"
+
+namespace platform::raster {
+
+namespace {
+
+using Wide = __int128;
+
+// Smallest integer >= n / d, for d > 0.
+Wide ceilDiv(Wide n, Wide d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
+
+// A line in major/minor axis terms: u steps by one pixel per pixel drawn,
+// v follows as v0 + floor((2 t dv + du) / (2 du)) for t = u - u0. The
+// endpoints are ordered so that u0 <= u1 and dv >= 0 (v mirrored if need be).
+struct Run {
+    Coord u0, v0, du, dv;
+    Coord uMin, uMax, vMin, vMax;  // clip range, mirrored like v
+};
+
+// The visible t range of a run; empty when first > last.
+std::pair<Coord, Coord> visibleSteps(const Run& r) {
+    Wide first = std::max<Wide>(0, Wide(r.uMin) - r.u0);
+    Wide last = std::min<Wide>(r.du, Wide(r.uMax) - r.u0);
+    const Wide below = Wide(r.vMin) - r.v0;  // v(t) must reach this
+    const Wide above = Wide(r.vMax) - r.v0;  // and not pass this
+    if (above < 0) return {1, 0};
+    if (r.dv == 0) {
+        if (below > 0) return {1, 0};
+    } else {
+        if (below > 0) first = std::max(first, ceilDiv(Wide(r.du) * (2 * below - 1), Wide(2) * r.dv));
+        last = std::min(last, ceilDiv(Wide(r.du) * (2 * above + 1), Wide(2) * r.dv) - 1);
+    }
+    if (first > last) return {1, 0};
+    return {static_cast<Coord>(first), static_cast<Coord>(last)};
+}
+
+// Draws a run whose u axis advances the pointer by uStep and whose v axis by
+// vStep (negated when v was mirrored).
+std::int64_t drawRun(std::uint8_t* origin, std::uint8_t colour, const Run& r, bool mirrored,
+                     std::ptrdiff_t uStep, std::ptrdiff_t vStep) {
+    const auto [first, last] = visibleSteps(r);
+    if (first > last) return 0;
+    const Coord twoDu = 2 * r.du;
+    const Wide num = Wide(2) * first * r.dv + r.du;
+    const Coord v = r.v0 + static_cast<Coord>(num / twoDu);
+    Coord error = static_cast<Coord>(num % twoDu);
+    const Coord u = r.u0 + first;
+    std::uint8_t* p = origin + u * uStep + (mirrored ? -v : v) * vStep;
+    const std::ptrdiff_t minorStep = mirrored ? -vStep : vStep;
+    const Coord twoDv = 2 * r.dv;
+    const Coord count = last - first + 1;
+    for (Coord i = 0; i < count; ++i) {
+        *p = colour;
+        p += uStep;
+        error += twoDv;
+        if (error >= twoDu) {
+            error -= twoDu;
+            p += minorStep;
+        }
+    }
+    return count;
+}
+
+std::int64_t drawMajor(std::uint8_t* origin, std::uint8_t colour, Point a, Point b, Coord uMin,
+                       Coord uMax, Coord vMin, Coord vMax, std::ptrdiff_t uStep,
+                       std::ptrdiff_t vStep) {
+    if (a.x > b.x) std::swap(a, b);
+    const bool mirrored = b.y < a.y;
+    Run r{a.x, a.y, b.x - a.x, b.y - a.y, uMin, uMax, vMin, vMax};
+    if (mirrored) r = {a.x, -a.y, b.x - a.x, a.y - b.y, uMin, uMax, -vMax, -vMin};
+    if (r.du == 0) {
+        if (r.u0 < uMin || r.u0 > uMax || r.v0 < r.vMin || r.v0 > r.vMax) return 0;
+        origin[a.x * uStep + a.y * vStep] = colour;
+        return 1;
+    }
+    return drawRun(origin, colour, r, mirrored, uStep, vStep);
+}
+
+}  // namespace
+
+std::int64_t drawLine(const Canvas& canvas, std::uint8_t colour, Point a, Point b) {
+    a = {a.x + canvas.originX, a.y + canvas.originY};
+    b = {b.x + canvas.originX, b.y + canvas.originY};
+    if (std::max(a.x, b.x) < canvas.clipLeft || std::min(a.x, b.x) > canvas.clipRight ||
+        std::max(a.y, b.y) < canvas.clipTop || std::min(a.y, b.y) > canvas.clipBottom) {
+        return 0;
+    }
+    const Coord dx = a.x > b.x ? a.x - b.x : b.x - a.x;
+    const Coord dy = a.y > b.y ? a.y - b.y : b.y - a.y;
+    if (dx >= dy) {
+        return drawMajor(canvas.pixels, colour, a, b, canvas.clipLeft, canvas.clipRight,
+                         canvas.clipTop, canvas.clipBottom, 1, canvas.pitch);
+    }
+    return drawMajor(canvas.pixels, colour, {a.y, a.x}, {b.y, b.x}, canvas.clipTop,
+                     canvas.clipBottom, canvas.clipLeft, canvas.clipRight, canvas.pitch, 1);
+}
+
+}  // namespace platform::raster

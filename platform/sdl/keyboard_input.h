@@ -1,0 +1,38 @@
+// Turns the host's keyboard events into the program's keystrokes: one per
+// press (the character from the text input that follows a press), repeats
+// made by the PC's own rules, and the host's repeats ignored.
+#pragma once
+
+#include <SDL_events.h>
+
+#include <functional>
+#include <optional>
+
+#include "platform/machine.h"
+#include "platform/sdl/typematic.h"
+
+namespace platform {
+
+class KeyboardInput {
+public:
+    using Sink = std::function<void(Keystroke)>;
+    enum class HostRequest { none, toggleFullscreen };
+
+    explicit KeyboardInput(Sink sink) : sink(std::move(sink)) {}
+
+    // Takes key, text and focus events (others are ignored); `now` is real time.
+    HostRequest handle(const SDL_Event& event, Nanoseconds now);
+    void repeatsDue(Nanoseconds now);
+    std::optional<Nanoseconds> nextRepeatAt() const { return typematic.nextRepeatAt(); }
+
+private:
+    HostRequest keyDown(const SDL_KeyboardEvent& key, Nanoseconds now);
+    void text(const char* utf8);
+
+    Sink sink;
+    Typematic typematic;
+    // The last press waits for its character from text input.
+    bool characterPending = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// Pacing of the program against real time, and the retrace timetable.
+#include "platform/sdl/pacer.h"
+
+#include "platform/sdl/real_clock.h"
+
+namespace platform {
+
+void Pacer::anchor(Nanoseconds virtualNow, Nanoseconds realNow) {
+    virtualBase = virtualNow;
+    realBase = realNow;
+}
+
+Nanoseconds Pacer::sleepNeeded(Nanoseconds virtualNow, Nanoseconds realNow) {
+    const Nanoseconds ahead = realAt(virtualNow) - realNow;
+    if (ahead < -maxLag) anchor(virtualNow, realNow);
+    return ahead > 0 ? ahead : 0;
+}
+
+Nanoseconds nextRetrace(Nanoseconds now, int hz) {
+    const Nanoseconds k = now * hz / nsPerSecond + 1;
+    return (k * nsPerSecond + hz - 1) / hz;
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+// The host's real time, on the one steady clock that the pacing, the key
+// repeat and the audio thread all share.
+#pragma once
+
+#include <chrono>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+inline Nanoseconds realNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+constexpr Nanoseconds nsPerMs = 1'000'000;
+constexpr Nanoseconds nsPerSecond = 1'000'000'000;
+
+}  // namespace platform

@@ -1,0 +1,144 @@
+// The SDL window, renderer and the two-step scaling.
+#include "platform/sdl/sdl_display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/palette.h"
+#include "platform/sdl/picture_scaling.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int baseWidth = 640;
+constexpr int baseHeight = 480;
+
+std::array<std::uint32_t, 16> argbPalette() {
+    std::array<std::uint32_t, 16> argb{};
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const Rgb c = vgaPalette[i];
+        argb[i] = 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+    }
+    return argb;
+}
+
+// 2x the base size when the desktop has room for it, else 1x.
+int defaultScale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    return usable.w >= 2 * baseWidth && usable.h >= 2 * baseHeight ? 2 : 1;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& whyNot) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        whyNot = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlDisplay> display(new SdlDisplay);
+    const int scale = defaultScale();
+    display->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * baseWidth,
+                                       scale * baseHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (display->window) display->renderer = SDL_CreateRenderer(display->window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!display->renderer) {
+        whyNot = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(display->window, baseWidth / 4, baseHeight / 4);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    display->present();
+    return display;
+}
+
+SdlDisplay::~SdlDisplay() {
+    if (target) SDL_DestroyTexture(target);
+    if (picture) SDL_DestroyTexture(picture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlDisplay::show(const Frame& frame) {
+    if (!upload(frame)) pictureWidth = pictureHeight = 0;
+    present();
+}
+
+void SdlDisplay::toggleFullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    present();
+}
+
+void SdlDisplay::present() {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    const bool drawable = pictureWidth > 0 && prepareTarget(outputWidth, outputHeight);
+    if (drawable) {
+        SDL_SetRenderTarget(renderer, target);
+        SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+    }
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (drawable) {
+        const Box box = letterbox(outputWidth, outputHeight);
+        const SDL_Rect where{box.x, box.y, box.width, box.height};
+        SDL_RenderCopy(renderer, target, nullptr, &where);
+    }
+    SDL_RenderPresent(renderer);
+}
+
+// Copies the frame into the streaming texture, converting indices to colours.
+bool SdlDisplay::upload(const Frame& frame) {
+    pictureWidth = frame.width;
+    pictureHeight = frame.height;
+    if (frame.pixels.empty()) return true;
+    int width = 0;
+    int height = 0;
+    if (picture) SDL_QueryTexture(picture, nullptr, nullptr, &width, &height);
+    if (width != frame.width || height != frame.height) {
+        if (picture) SDL_DestroyTexture(picture);
+        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                    frame.height);
+        if (!picture) return false;
+        SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(picture, nullptr, &pixels, &pitch) != 0) return false;
+    static const std::array<std::uint32_t, 16> palette = argbPalette();
+    for (int y = 0; y < frame.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+        const std::uint8_t* source = &frame.pixels[static_cast<std::size_t>(y) * frame.width];
+        for (int x = 0; x < frame.width; ++x) row[x] = palette[source[x] & 15];
+    }
+    SDL_UnlockTexture(picture);
+    return true;
+}
+
+// The hidden target at whole factors that cover the window's 4:3 box.
+bool SdlDisplay::prepareTarget(int outputWidth, int outputHeight) {
+    const Factors factors = prescaleFactors(pictureWidth, pictureHeight, letterbox(outputWidth, outputHeight));
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    int width = pictureWidth * factors.x;
+    int height = pictureHeight * factors.y;
+    if (info.max_texture_width > 0) width = std::min(width, info.max_texture_width);
+    if (info.max_texture_height > 0) height = std::min(height, info.max_texture_height);
+    if (target && width == targetWidth && height == targetHeight) return true;
+    if (target) SDL_DestroyTexture(target);
+    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target) return false;
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+    targetWidth = width;
+    targetHeight = height;
+    return true;
+}
+
+}  // namespace platform

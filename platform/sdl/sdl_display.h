@@ -1,0 +1,56 @@
+// The program's one window: the latched picture at 4:3, sharp, on black.
+// The picture is copied into a streaming texture, scaled nearest-neighbour by
+// whole factors into a hidden target that covers the 4:3 box, and that target
+// is scaled smoothly into the box.
+#pragma once
+
+#include <SDL_render.h>
+#include <SDL_video.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A latched picture: palette indices, or no pixels for the black text screen.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    bool operator==(const Frame&) const = default;
+};
+
+class SdlDisplay {
+public:
+    static constexpr const char* title = "ZoltBikes";
+
+    // Opens the window, or gives null and SDL's reason.
+    static std::unique_ptr<SdlDisplay> open(std::string& whyNot);
+    ~SdlDisplay();
+    SdlDisplay(const SdlDisplay&) = delete;
+    SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+    void show(const Frame& frame);
+    // Shows the last frame again (the window was resized or exposed).
+    void refresh() { present(); }
+    void toggleFullscreen();
+
+private:
+    SdlDisplay() = default;
+    void present();
+    bool upload(const Frame& frame);
+    bool prepareTarget(int outputWidth, int outputHeight);
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* picture = nullptr;  // the frame at its own resolution
+    SDL_Texture* target = nullptr;   // the frame at whole factors
+    int pictureWidth = 0;  // 0: the text screen
+    int pictureHeight = 0;
+    int targetWidth = 0;
+    int targetHeight = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+// The window host: pacing, retraces, events and the speaker.
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/sdl/real_clock.h"
+
+namespace platform {
+
+namespace {
+
+// The text screen retraces at the low mode's rate, as VGA text modes did.
+constexpr int textModeHz = 70;
+
+int wholeMsRoundedUp(Nanoseconds span) { return static_cast<int>(std::max<Nanoseconds>((span + nsPerMs - 1) / nsPerMs, 1)); }
+
+}  // namespace
+
+SdlLibrary::SdlLibrary() {
+    // Ctrl+C and kill end the program as they end any other.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_Init(0);
+}
+
+SdlLibrary::~SdlLibrary() { SDL_Quit(); }
+
+SdlHost::SdlHost() : audio(SdlAudio::open()), keyboard([](Keystroke stroke) { pushKeystroke(stroke); }) {
+    pacer.anchor(0, realNow());
+}
+
+void SdlHost::clockAdvanced(Nanoseconds now) {
+    // Called for every graphics call: all but a few return here.
+    if (now >= nextWorkAt) work(now);
+}
+
+void SdlHost::work(Nanoseconds now) {
+    if (now >= nextRetraceAt) {
+        latchRetrace();
+        nextRetraceAt = nextRetrace(now, retraceHz());
+    }
+    nextWorkAt = std::min(nextRetraceAt, now + workInterval);
+    if (waitingForKey) return;
+    pumpEvents();
+    keyboard.repeatsDue(realNow());
+    if (pacer.sleepNeeded(now, realNow()) >= nsPerMs) sleepUntil(pacer.realAt(now));
+}
+
+// The picture the monitor would show from this retrace on.
+void SdlHost::latchRetrace() {
+    lastLatchAt = platform::now();
+    if (!display) return;
+    const Picture picture = visiblePicture();
+    const std::size_t size = picture.pixels ? static_cast<std::size_t>(picture.width) * picture.height : 0;
+    const bool same = picture.width == latched.width && picture.height == latched.height &&
+                      std::equal(picture.pixels, picture.pixels + size, latched.pixels.begin(), latched.pixels.end());
+    if (same) return;
+    latched.width = picture.pixels ? picture.width : 0;
+    latched.height = picture.pixels ? picture.height : 0;
+    latched.pixels.assign(picture.pixels, picture.pixels + size);
+    display->show(latched);
+}
+
+int SdlHost::retraceHz() const {
+    const int hz = refreshRateHz();
+    return hz > 0 ? hz : textModeHz;
+}
+
+void SdlHost::pumpEvents() {
+    if (!display) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+}
+
+void SdlHost::handle(const SDL_Event& event) {
+    const bool closing =
+        event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+    if (closing) throw ProgramStop{0, true};
+    if (event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)) {
+        display->refresh();
+    }
+    if (keyboard.handle(event, realNow()) == KeyboardInput::HostRequest::toggleFullscreen) display->toggleFullscreen();
+}
+
+void SdlHost::sleepUntil(Nanoseconds until) {
+    for (Nanoseconds left = until - realNow(); left >= nsPerMs; left = until - realNow()) {
+        // Whole ms down, so that the program is never held back past its time.
+        Nanoseconds timeout = left / nsPerMs * nsPerMs;
+        if (const auto repeat = keyboard.nextRepeatAt()) timeout = std::min(timeout, *repeat - realNow());
+        waitForEvent(timeout);
+        keyboard.repeatsDue(realNow());
+    }
+}
+
+bool SdlHost::waitForEvent(Nanoseconds timeout) {
+    if (!display) {
+        SDL_Delay(static_cast<Uint32>(wholeMsRoundedUp(timeout)));
+        return false;
+    }
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, wholeMsRoundedUp(timeout))) return false;
+    handle(event);
+    pumpEvents();
+    return true;
+}
+
+void SdlHost::waitForKeystroke() {
+    waitingForKey = true;
+    const Nanoseconds waitBegan = now();
+    try {
+        while (keyboardEmpty()) {
+            advanceClockTo(pacer.virtualAt(realNow()));
+            Nanoseconds timeout = idleWake;
+            // The picture drawn last is latched at the first retrace of the wait.
+            if (lastLatchAt < waitBegan) timeout = pacer.realAt(nextRetraceAt) - realNow();
+            if (const auto repeat = keyboard.nextRepeatAt()) timeout = std::min(timeout, *repeat - realNow());
+            waitForEvent(timeout);
+            keyboard.repeatsDue(realNow());
+        }
+        advanceClockTo(pacer.virtualAt(realNow()));
+    } catch (...) {
+        waitingForKey = false;
+        throw;
+    }
+    waitingForKey = false;
+}
+
+void SdlHost::speakerChanged(Nanoseconds at, int hz) {
+    if (audio) audio->speakerChanged(at, pacer.realAt(at), hz);
+}
+
+bool SdlHost::openDisplay(int, int, std::string& whyNot) {
+    if (!display) {
+        display = SdlDisplay::open(whyNot);
+        if (!display) return false;
+        // Opening a window takes real time the program never meant to spend.
+        pacer.anchor(now(), realNow());
+    }
+    return true;
+}
+
+void SdlHost::displayModeChanged() {
+    nextRetraceAt = nextRetrace(now(), retraceHz());
+    nextWorkAt = std::min(nextWorkAt, nextRetraceAt);
+}
+
+}  // namespace platform

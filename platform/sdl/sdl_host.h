@@ -1,0 +1,63 @@
+// The window host: runs the program in real time in one window, with the
+// keyboard and the speaker of the host machine.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/machine.h"
+#include "platform/sdl/keyboard_input.h"
+#include "platform/sdl/pacer.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_display.h"
+
+namespace platform {
+
+// SDL itself, for the life of the host.
+class SdlLibrary {
+public:
+    SdlLibrary();
+    ~SdlLibrary();
+    SdlLibrary(const SdlLibrary&) = delete;
+    SdlLibrary& operator=(const SdlLibrary&) = delete;
+};
+
+class SdlHost : public Host {
+public:
+    SdlHost();
+
+    void clockAdvanced(Nanoseconds now) override;
+    void waitForKeystroke() override;
+    void speakerChanged(Nanoseconds at, int hz) override;
+    bool openDisplay(int width, int height, std::string& whyNot) override;
+    void displayModeChanged() override;
+
+private:
+    // Real work happens this often at most, in virtual time, besides retraces.
+    static constexpr Nanoseconds workInterval = 2'000'000;
+    // While the program waits for a key, the clock is brought up to date this often.
+    static constexpr Nanoseconds idleWake = 500'000'000;
+
+    void work(Nanoseconds now);
+    void latchRetrace();
+    void pumpEvents();
+    void handle(const SDL_Event& event);
+    // Sleeps until real time `until`, handling events meanwhile.
+    void sleepUntil(Nanoseconds until);
+    // Waits for one event at most `timeout`; false when none came.
+    bool waitForEvent(Nanoseconds timeout);
+    int retraceHz() const;
+
+    SdlLibrary library;
+    std::unique_ptr<SdlAudio> audio;
+    std::unique_ptr<SdlDisplay> display;
+    Pacer pacer;
+    KeyboardInput keyboard;
+    Frame latched;
+    Nanoseconds nextWorkAt = 0;
+    Nanoseconds nextRetraceAt = 0;
+    Nanoseconds lastLatchAt = -1;
+    bool waitingForKey = false;
+};
+
+}  // namespace platform

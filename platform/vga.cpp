@@ -1,0 +1,117 @@
+// Opening and closing modes, and what the hosts and tests see of the pages.
+#include "platform/vga.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "platform/graphics.h"
+#include "platform/machine.h"
+
+namespace platform {
+
+namespace {
+
+// The text sizes 1..10 as fractions of the design size.
+constexpr int sizeFactors[11][2] = {{1, 1}, {3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3},
+                                    {5, 3}, {2, 1}, {5, 2}, {3, 1}, {4, 1}};
+
+std::string fileIn(const char* path, std::string_view name) {
+    return (std::filesystem::path(path ? path : "") / name).string();
+}
+
+// The triplex font from `file`, or our own with one line saying why.
+StrokeFont loadTriplex(const std::string& file) {
+    StrokeFont font;
+    std::string why;
+    if (bgi::loadFont(file, font, why)) return font;
+    std::cerr << "Font " << file << " not loaded (" << why << "); using the built-in font\n";
+    return builtinFont();
+}
+
+}  // namespace
+
+Vga vgaState;
+
+void resetGraphics() { vga() = Vga{}; }
+
+bool openMode(int driver, int mode, const char* path, std::string& why) {
+    closeMode("initgraph failed");
+    if (driver != vgaDriver) {
+        why = "initgraph: driver " + std::to_string(driver) + " is not the VGA driver (9)";
+        return false;
+    }
+    const std::string driverFile = fileIn(path, bgi::driverFileName);
+    bgi::Driver loaded;
+    if (!bgi::loadDriver(driverFile, loaded, why)) return false;
+    const bgi::ModeEntry* entry = bgi::findMode(loaded, mode);
+    if (!entry) {
+        why = driverFile + " has no mode " + std::to_string(mode);
+        return false;
+    }
+    if (!currentHost().openDisplay(entry->width, entry->height, why)) return false;
+    Vga& v = vga();
+    v = Vga{};
+    v.open = true;
+    v.driver = loaded;
+    v.mode = *entry;
+    for (int p = 0; p < entry->pages; ++p) {
+        v.pages[static_cast<std::size_t>(p)].assign(std::size_t(entry->width) * entry->height, 0);
+    }
+    v.viewport = {0, 0, entry->width - 1, entry->height - 1, false};
+    v.triplex = loadTriplex(fileIn(path, bgi::fontFileName));
+    updateCanvas();
+    return true;
+}
+
+void closeMode(const std::string& why) {
+    Vga& v = vga();
+    const bgi::Driver driver = v.driver;
+    v = Vga{};
+    v.driver = driver;  // its costs still price the calls that follow
+    v.whyClosed = why;
+}
+
+void updateCanvas() {
+    Vga& v = vga();
+    raster::Canvas& c = v.canvas;
+    c.pixels = v.pages[static_cast<std::size_t>(v.activePage)].data();
+    c.pitch = v.mode.width;
+    c.originX = v.viewport.left;
+    c.originY = v.viewport.top;
+    const bool clip = v.viewport.clip;
+    c.clipLeft = clip ? v.viewport.left : 0;
+    c.clipTop = clip ? v.viewport.top : 0;
+    c.clipRight = clip ? v.viewport.right : v.mode.width - 1;
+    c.clipBottom = clip ? v.viewport.bottom : v.mode.height - 1;
+}
+
+TextScale currentTextScale() {
+    const TextState& t = vga().text;
+    const StrokeFont& font = currentFont();
+    const double design = double(font.scaleNum) / font.scaleDen;
+    if (t.size == 0) {
+        return {design * t.multX / t.divX, design * t.multY / t.divY};
+    }
+    const double factor = double(sizeFactors[t.size][0]) / sizeFactors[t.size][1];
+    return {design * factor, design * factor};
+}
+
+const StrokeFont& currentFont() {
+    const Vga& v = vga();
+    return v.text.font == 0 ? builtinFont() : v.triplex;
+}
+
+Picture pagePicture(int page) {
+    const Vga& v = vga();
+    if (!v.open || page < 0 || page >= v.mode.pages) return {};
+    return {v.pages[static_cast<std::size_t>(page)].data(), v.mode.width, v.mode.height};
+}
+
+Picture visiblePicture() { return pagePicture(vga().visualPage); }
+
+int refreshRateHz() {
+    const Vga& v = vga();
+    return v.open ? v.mode.refreshHz : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// The play screen around the two views: frame, labels, bikes left, radar.
+#include "screens/play_frame.h"
+
+#include "app/settings.h"
+#include "platform/graphics.h"
+
+namespace {
+
+constexpr int black = 0;
+constexpr int blue = 1;
+constexpr int lightGrey = 7;
+constexpr int lightBlue = 9;
+constexpr int lightGreen = 10;
+constexpr int yellow = 14;
+
+void DrawFrameOnActivePage() {
+    settextstyle(triplexFont, horizontalDirection, 2);
+    setusercharsize(1, 1, 1, 2);
+    settextjustify(1, 2);
+    setcolor(lightGreen);
+    outtextxy(160, 90, "ZoltBikes");
+    outtextxy(480, 90, "Ostrelm");
+    setcolor(lightBlue);
+    // The labels beside the windows are smaller than the band's.
+    setusercharsize(4, 5, 4, 10);
+    outtextxy(80, 5, "Player 1");
+    outtextxy(560, 5, "Bikes");
+    setcolor(yellow);
+    outtextxy(80, 138, "Player 2");
+    outtextxy(560, 138, "Bikes");
+    // The radar trace of the last round goes; nothing else is cleared here.
+    setfillstyle(solidFill, black);
+    bar(282, 81, 359, 119);
+    setcolor(lightGrey);
+    if (GameSettings.radarMap) {
+        rectangle(281, 80, 360, 120);
+    }
+    rectangle(159, 0, 481, 68);
+    rectangle(159, 131, 481, 199);
+}
+
+// Bikes 1..count from x 530 rightwards, in the fill and colour already set.
+void DrawBikeRow(std::uint8_t count, int centreY) {
+    for (int bike = 1; bike <= count; ++bike) {
+        fillellipse(500 + 30 * bike, centreY, 7, 4);
+    }
+}
+
+void PlotBothRiders(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2) {
+    PlotRadarPoint(x1, y1, lightBlue);
+    PlotRadarPoint(x2, y2, yellow);
+}
+
+}  // namespace
+
+void DrawPlayFrame() {
+    for (int page = 0; page <= 1; ++page) {
+        setactivepage(page);
+        DrawFrameOnActivePage();
+    }
+}
+
+void DrawLivesIndicator(std::uint8_t lives1, std::uint8_t lives2) {
+    setfillstyle(solidFill, black);
+    bar(500, 25, 639, 40);
+    setfillstyle(solidFill, lightBlue);
+    setcolor(blue);
+    DrawBikeRow(lives1, 33);
+    setfillstyle(solidFill, black);
+    bar(500, 155, 639, 180);
+    setcolor(lightGrey);
+    setfillstyle(solidFill, yellow);
+    DrawBikeRow(lives2, 166);
+}
+
+void PlotRadarPoint(std::uint8_t x, std::uint8_t y, int colour) {
+    putpixel(260 + 2 * x, 70 + y, colour);
+    putpixel(261 + 2 * x, 70 + y, colour);
+}
+
+void PlotRadarRiders(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
+                     std::int16_t pageOnShow) {
+    if (!GameSettings.radarMap) {
+        return;
+    }
+    PlotBothRiders(x1, y1, x2, y2);
+    if (GameSettings.flickerControl) {
+        // The shown page gets the dots at once, so both pages keep the whole trace.
+        setactivepage(pageOnShow);
+        PlotBothRiders(x1, y1, x2, y2);
+        setactivepage(1 - pageOnShow);
+    }
+}

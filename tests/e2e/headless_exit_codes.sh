@@ -1,0 +1,52 @@
+#!/bin/bash
+# Exit status and output of zoltbikes-headless: bad arguments and scripts give
+# 2 naming the line, a missing bgi/ gives the library's message and 1, a
+# quit key gives 0 with the trace and the shots written.
+set -u
+build=$(cd "$1" && pwd)
+runner="$build/zoltbikes-headless"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+expect_status() {  # expected actual what
+    [ "$1" = "$2" ] || fail "$3: exit status $2, expected $1"
+}
+
+"$runner" >/dev/null 2>"$work/usage.err"
+expect_status 2 $? "no arguments"
+grep -q "usage:" "$work/usage.err" || fail "no arguments: no usage line"
+
+"$runner" --script "$work/missing.txt" --out "$work/out" 2>/dev/null
+expect_status 2 $? "unreadable script"
+
+printf 'wait 10\n\njump 3\n' >"$work/bad.txt"
+"$runner" --script "$work/bad.txt" --out "$work/out" 2>"$work/bad.err"
+expect_status 2 $? "bad script"
+grep -q "line 3: unknown command 'jump'" "$work/bad.err" || fail "bad script: message $(cat "$work/bad.err")"
+
+printf 'shot ../outside\n' >"$work/escape.txt"
+"$runner" --script "$work/escape.txt" --out "$work/out" 2>/dev/null
+expect_status 2 $? "shot name outside the output directory"
+[ -e "$work/outside.png" ] && fail "a shot escaped the output directory"
+
+mkdir "$work/nobgi"
+printf 'wait 1000\n' >"$work/wait.txt"
+(cd "$work/nobgi" && "$runner" --script "$work/wait.txt" --out "$work/nobgi-out" >"$work/nobgi.out" 2>/dev/null)
+expect_status 1 $? "missing bgi directory"
+[ "$(cat "$work/nobgi.out")" = "BGI Error: Graphics not initialized (use InitGraph)" ] ||
+    fail "missing bgi directory: stdout '$(cat "$work/nobgi.out")'"
+
+printf 'untilkey\nshot title\nkey q\nwait 1000\n' >"$work/quit.txt"
+(cd "$build" && "$runner" --script "$work/quit.txt" --out "$work/quit")
+expect_status 0 $? "quit key"
+[ -s "$work/quit/title.png" ] || fail "quit key: no title.png"
+tail -n 1 "$work/quit/trace.txt" | grep -Eq '^[0-9]+\.[0-9]{3} exit 0$' || fail "quit key: trace ends '$(tail -n 1 "$work/quit/trace.txt")'"
+
+[ "$failures" = 0 ] && echo "all headless exit checks passed"
+[ "$failures" = 0 ]

@@ -1,0 +1,128 @@
+// Pixel-exact pictures of every primitive, in a corner of the 640x480 mode.
+#include <cctype>
+#include <functional>
+
+#include "tests/platform/graphics_fixture.h"
+
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    std::function<void()> draw;
+    std::vector<std::string> expected;  // region from (0, 0)
+};
+
+void Solid(int colour) { setfillstyle(solidFill, colour); }
+
+const int openL[] = {1, 1, 5, 1, 5, 4};
+const int closedTriangle[] = {1, 1, 5, 1, 5, 4, 1, 1};
+const int square[] = {1, 1, 6, 1, 6, 4, 1, 4};
+const int flatQuad[] = {3, 1, 3, 1, 3, 4, 3, 4};
+const int onePoint[] = {4, 2, 4, 2, 4, 2};
+const int slantTriangle[] = {1, 1, 6, 1, 1, 5};
+
+const ShapeCase shapeCases[] = {
+    {"bar fills its edges, no outline",
+     [] { setcolor(15); Solid(4); bar(2, 1, 5, 3); },
+     {"........", "..4444..", "..4444..", "..4444..", "........"}},
+    {"bar corners in either order",
+     [] { Solid(4); bar(5, 3, 2, 1); },
+     {"........", "..4444..", "..4444..", "..4444..", "........"}},
+    {"rectangle is a one-pixel outline",
+     [] { setcolor(7); rectangle(2, 1, 5, 3); },
+     {"........", "..7777..", "..7..7..", "..7777..", "........"}},
+    {"rectangle one pixel wide is a line",
+     [] { setcolor(7); rectangle(3, 1, 3, 3); },
+     {"........", "...7....", "...7....", "...7....", "........"}},
+    {"drawpoly stays open",
+     [] { setcolor(15); drawpoly(3, openL); },
+     {"........", ".fffff..", ".....f..", ".....f..", ".....f..", "........"}},
+    {"drawpoly closes when the last point repeats the first",
+     [] { setcolor(15); drawpoly(4, closedTriangle); },
+     {"........", ".fffff..", "..f..f..", "...fff..", ".....f..", "........"}},
+    {"fillpoly fills, then outlines with the closing edge",
+     [] { setcolor(15); Solid(9); fillpoly(4, square); },
+     {"........", ".ffffff.", ".f9999f.", ".f9999f.", ".ffffff.", "........"}},
+    {"fillpoly keeps its fill inside the slanted outline",
+     [] { setcolor(15); Solid(9); fillpoly(3, slantTriangle); },
+     {"........", ".ffffff.", ".f999f..", ".f9ff...", ".ff.....", ".f......"}},
+    {"fillpoly without area shows its outline",
+     [] { setcolor(14); Solid(9); fillpoly(4, flatQuad); },
+     {"........", "...e....", "...e....", "...e....", "...e....", "........"}},
+    {"fillpoly on one point is one pixel",
+     [] { setcolor(14); Solid(9); fillpoly(3, onePoint); },
+     {"........", "........", "....e...", "........"}},
+    {"putpixel sets one pixel in its own colour",
+     [] { setcolor(1); putpixel(3, 2, 13); },
+     {".....", ".....", "...d.", "....."}},
+    {"whole circle",
+     [] { setcolor(12); ellipse(3, 3, 0, 360, 2, 2); },
+     {".......", "..ccc..", ".c...c.", ".c...c.", ".c...c.", "..ccc..", "......."}},
+    {"arc of the first quadrant",
+     [] { setcolor(12); ellipse(3, 3, 0, 90, 2, 2); },
+     {".......", "...cc..", ".....c.", ".....c.", ".......", ".......", "......."}},
+    {"arc of the second quadrant",
+     [] { setcolor(12); ellipse(3, 3, 90, 180, 2, 2); },
+     {".......", "..cc...", ".c.....", ".c.....", ".......", ".......", "......."}},
+    {"arc across 0 degrees",
+     [] { setcolor(12); ellipse(3, 3, 270, 90, 2, 2); },
+     {".......", "...cc..", ".....c.", ".....c.", ".....c.", "...cc..", "......."}},
+    {"ellipse radii are pixels, not aspect-corrected",
+     [] { setcolor(12); ellipse(4, 2, 0, 360, 4, 2); },
+     {"..ccccc..", ".c.....c.", "c.......c", ".c.....c.", "..ccccc.."}},
+    {"ellipse with no width is a vertical line",
+     [] { setcolor(12); ellipse(3, 3, 0, 360, 0, 2); },
+     {".......", "...c...", "...c...", "...c...", "...c...", "...c...", "......."}},
+    {"ellipse with no height is a horizontal line",
+     [] { setcolor(12); ellipse(3, 3, 0, 360, 2, 0); },
+     {".......", ".......", ".......", ".ccccc.", ".......", ".......", "......."}},
+    {"fillellipse fills and outlines",
+     [] { setcolor(15); Solid(9); fillellipse(3, 3, 2, 2); },
+     {".......", "..fff..", ".f999f.", ".f999f.", ".f999f.", "..fff..", "......."}},
+    {"hatch is a grid of thin lines that also blacks out the rest",
+     [] { Solid(4); bar(0, 0, 9, 9); setfillstyle(hatchFill, 1); bar(0, 0, 9, 9); },
+     {"1111111111", "1.......1.", "1.......1.", "1.......1.", "1.......1.", "1.......1.",
+      "1.......1.", "1.......1.", "1111111111", "1.......1."}},
+};
+
+class ShapeTest : public GraphicsTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ShapeTest, DrawsExactPixels) {
+    const ShapeCase& c = GetParam();
+    c.draw();
+    const int width = static_cast<int>(c.expected[0].size());
+    const int height = static_cast<int>(c.expected.size());
+    EXPECT_EQ(Region(0, 0, width - 1, height - 1), c.expected);
+    // Nothing strays outside the pictured region.
+    const InkBox ink = Ink();
+    if (ink.right >= 0) {
+        EXPECT_LT(ink.right, width);
+        EXPECT_LT(ink.bottom, height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Primitives, ShapeTest, ::testing::ValuesIn(shapeCases),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p) {
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             }
+                             return name;
+                         });
+
+TEST_F(GraphicsTest, LinePixelsDoNotDependOnDirection) {
+    const int lines[][4] = {{3, 7, 90, 40}, {10, 90, 25, 2}, {0, 0, 63, 63}, {5, 50, 100, 51}};
+    for (const auto& l : lines) {
+        const int forward[] = {l[0], l[1], l[2], l[3]};
+        const int backward[] = {l[2], l[3], l[0], l[1]};
+        cleardevice();
+        setcolor(15);
+        drawpoly(2, forward);
+        const std::vector<std::string> there = Region(0, 0, 110, 100);
+        cleardevice();
+        drawpoly(2, backward);
+        EXPECT_EQ(Region(0, 0, 110, 100), there) << l[0] << "," << l[1] << " " << l[2] << "," << l[3];
+    }
+}
+
+}  // namespace

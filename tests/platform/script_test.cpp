@@ -1,0 +1,115 @@
+// The headless runner's script parser: commands, key names and bad lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/script.h"
+
+namespace {
+
+using platform::script::CommandKind;
+using platform::script::parseScript;
+
+TEST(Script, ReadsCommandsSkippingBlankAndCommentLines) {
+    const auto commands = parseScript(
+        "# start\n"
+        "\n"
+        "key a Left\r\n"
+        "  wait   250  \n"
+        "\t# indented comment\n"
+        "untilkey\n"
+        "shot title-1_a.b\n"
+        "wait 0");
+    ASSERT_EQ(commands.size(), 5u);
+    EXPECT_EQ(commands[0].kind, CommandKind::keys);
+    EXPECT_EQ(commands[0].line, 3);
+    ASSERT_EQ(commands[0].keys.size(), 2u);
+    EXPECT_EQ(commands[1].kind, CommandKind::wait);
+    EXPECT_EQ(commands[1].milliseconds, 250);
+    EXPECT_EQ(commands[2].kind, CommandKind::untilKey);
+    EXPECT_EQ(commands[2].line, 6);
+    EXPECT_EQ(commands[3].kind, CommandKind::shot);
+    EXPECT_EQ(commands[3].shotName, "title-1_a.b");
+    EXPECT_EQ(commands[4].milliseconds, 0);
+    EXPECT_TRUE(parseScript("").empty());
+}
+
+TEST(Script, KeyNamesGiveTheirCodes) {
+    struct Case {
+        const char* name;
+        int code;
+        int scanCode;
+    };
+    const std::vector<Case> cases = {
+        {"a", 'a', 0},    {"A", 'A', 0},         {"+", '+', 0},       {"=", '=', 0},
+        {"4", '4', 0},    {"~", '~', 0},         {"!", '!', 0},       {"Enter", 13, 0},
+        {"Esc", 27, 0},   {"Space", 32, 0},      {"Backspace", 8, 0}, {"Tab", 9, 0},
+        {"Up", 0, 72},    {"Left", 0, 75},       {"Right", 0, 77},    {"Down", 0, 80},
+        {"Home", 0, 71},  {"End", 0, 79},        {"PgUp", 0, 73},     {"PgDn", 0, 81},
+        {"Insert", 0, 82}, {"Delete", 0, 83},    {"F1", 0, 59},       {"F2", 0, 60},
+        {"F9", 0, 67},    {"F10", 0, 68},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto commands = parseScript(std::string("key ") + c.name);
+        ASSERT_EQ(commands.size(), 1u);
+        ASSERT_EQ(commands[0].keys.size(), 1u);
+        EXPECT_EQ(commands[0].keys[0].code, c.code);
+        EXPECT_EQ(commands[0].keys[0].scanCode, c.scanCode);
+    }
+}
+
+TEST(Script, BadLinesAreNamed) {
+    struct Case {
+        std::string text;
+        int line;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"jump 3", 1, "unknown command 'jump'"},
+        {"Key a", 1, "unknown command"},
+        {"wait 1\n\nkey", 3, "at least one key"},
+        {"key Foo", 1, "unknown key 'Foo'"},
+        {"key enter", 1, "unknown key"},
+        {"key ab", 1, "unknown key"},
+        {"key a #", 1, "unknown key '#'"},
+        {"key F11", 1, "unknown key"},
+        {"key \xc3\xa9", 1, "unknown key '?" "?'"},
+        {"wait", 1, "one argument"},
+        {"wait 1 2", 1, "one argument"},
+        {"wait x", 1, "whole number"},
+        {"wait -1", 1, "whole number"},
+        {"wait +1", 1, "whole number"},
+        {"wait 1.5", 1, "whole number"},
+        {"wait 1000000000", 1, "whole number"},
+        {"wait 99999999999999999999999", 1, "whole number"},
+        {"untilkey 5", 1, "no argument"},
+        {"shot", 1, "one argument"},
+        {"shot a b", 1, "one argument"},
+        {"shot ../escape", 1, "bad shot name"},
+        {"shot a/b", 1, "bad shot name"},
+        {"shot .hidden", 1, "bad shot name"},
+        {"shot a\\b", 1, "bad shot name"},
+        {"shot " + std::string(101, 'n'), 1, "bad shot name"},
+        {"shot x\nwait 5\nshot x", 3, "used twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            parseScript(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const platform::ScriptError& error) {
+            EXPECT_EQ(error.line, c.line);
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind("line " + std::to_string(c.line) + ": ", 0), 0u);
+        }
+    }
+}
+
+TEST(Script, LongestNamesAndWaitsAreAccepted) {
+    EXPECT_EQ(parseScript("wait 999999999")[0].milliseconds, 999'999'999);
+    EXPECT_EQ(parseScript("shot " + std::string(100, 'n'))[0].shotName.size(), 100u);
+}
+
+}  // namespace

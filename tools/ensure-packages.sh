@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, whichever of the named Debian packages are missing.
+# Sourced by play.sh and test.sh; uses sudo when not run as root.
+ensure_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# What building the game needs.
+build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev hershey-fonts-data
+                libgtest-dev googletest libbenchmark-dev)

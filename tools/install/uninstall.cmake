@@ -1,0 +1,12 @@
+# Removes every file the last install wrote, as listed in its manifest.
+set(manifest "${CMAKE_BINARY_DIR}/install_manifest.txt")
+if(NOT EXISTS "${manifest}")
+  message(FATAL_ERROR "Nothing to uninstall: ${manifest} is missing")
+endif()
+file(STRINGS "${manifest}" files)
+foreach(file ${files})
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+  endif()
+endforeach()
