@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds everything and runs the whole suite.
+# Installs what the tests need, builds everything and runs the whole suite:
+# the normal build, then the same tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
-ensure_packages "${build_packages[@]}" clang xvfb xdotool x11-apps imagemagick
+ensure_packages "${build_packages[@]}" clang libclang-rt-14-dev valgrind xvfb xdotool x11-apps imagemagick
 jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The window test is left out here: the X and audio libraries' own leaks are
+# not ours. The soak plays 200 matches instead of its quick default.
+CXX=clang++ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZOLT_SANITIZE=ON
+cmake --build build/sanitize -j"$jobs"
+ZOLT_SOAK_MATCHES=200 ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -E sdl_window

@@ -104,38 +104,42 @@ std::vector<Run> RunsOf(const std::vector<Shape>& shapes, bool solid) {
     return runs;
 }
 
-double BoundNs(const std::vector<Run>& runs) {
-    std::vector<std::uint8_t> page(640 * 200);
-    constexpr int rounds = 2000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) {
-        for (const Run& r : runs) std::memset(page.data() + r.offset, r.colour, r.length);
-        benchmark::DoNotOptimize(page.data());
-        benchmark::ClobberMemory();
-    }
-    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / rounds;
+void MemsetRuns(std::vector<std::uint8_t>& page, const std::vector<Run>& runs) {
+    for (const Run& r : runs) std::memset(page.data() + r.offset, r.colour, r.length);
+    benchmark::DoNotOptimize(page.data());
+    benchmark::ClobberMemory();
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Times one frame through the graphics calls, then (untimed by the
+// library) its bound, so that both see the same machine load.
 void Field(benchmark::State& state, bool solid) {
     platform::NullHost host;
     platform::startMachine(host);
     initgraph(vgaDriver, vgaLowMode, "bgi");
     const std::vector<Shape> shapes = DenseFrame();
     const std::vector<Run> runs = RunsOf(shapes, solid);
-    const double boundNs = BoundNs(runs);
+    std::vector<std::uint8_t> boundPage(640 * 200);
     cleardevice();
     const platform::Nanoseconds modelledStart = platform::now();
-    const auto start = std::chrono::steady_clock::now();
+    Clock::duration frames{}, bounds{};
     for (auto _ : state) {
+        const auto start = Clock::now();
         for (const Shape& s : shapes) Draw(s, solid);
         benchmark::ClobberMemory();
+        const auto drawn = Clock::now();
+        state.PauseTiming();
+        const auto boundStart = Clock::now();
+        MemsetRuns(boundPage, runs);
+        bounds += Clock::now() - boundStart;
+        frames += drawn - start;
+        state.ResumeTiming();
     }
-    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["bound_us"] = boundNs / 1000;
-    state.counters["ratio"] = spent.count() / frames / boundNs;
-    state.counters["modelled_ms"] = double(platform::now() - modelledStart) / frames / 1e6;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bound_us"] = std::chrono::duration<double, std::micro>(bounds).count() / n;
+    state.counters["ratio"] = double(frames.count()) / double(bounds.count());
+    state.counters["modelled_ms"] = double(platform::now() - modelledStart) / n / 1e6;
 }
 
 void DenseFieldFilled(benchmark::State& state) { Field(state, true); }

@@ -3,7 +3,7 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
-#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/graphics_recorder.h"
@@ -35,7 +35,25 @@ const platform::timing::DrawingCosts& costs() { return vga().driver.costs; }
 
 void charge(platform::timing::Ns ns) { platform::chargeTime(ns); }
 
-thread_local std::vector<raster::Point> polygon;
+// The corners of a drawpoly or fillpoly; faces fit the first few.
+class Corners {
+public:
+    Corners(int numPoints, const int* points) {
+        const auto n = static_cast<std::size_t>(points && numPoints > 0 ? numPoints : 0);
+        if (n > std::size(inPlace)) spilled.resize(n);
+        data = n > std::size(inPlace) ? spilled.data() : inPlace;
+        for (std::size_t i = 0; i < n; ++i) data[i] = {points[2 * i], points[2 * i + 1]};
+        count = static_cast<int>(n);
+    }
+    const raster::Point* begin() const { return data; }
+    int size() const { return count; }
+
+private:
+    raster::Point inPlace[16];
+    std::vector<raster::Point> spilled;
+    raster::Point* data;
+    int count;
+};
 
 void recordPoints(const char* name, int numPoints, const int* points) {
     if (!platform::recordingGraphics()) return;
@@ -44,20 +62,13 @@ void recordPoints(const char* name, int numPoints, const int* points) {
     platform::recordGraphicsCall(std::move(call));
 }
 
-const std::vector<raster::Point>& toPoints(int numPoints, const int* points) {
-    polygon.clear();
-    for (int i = 0; points && i < numPoints; ++i) polygon.push_back({points[2 * i], points[2 * i + 1]});
-    return polygon;
-}
-
 // The lines from each point to the next; closed adds the last to the first.
-std::int64_t drawEdges(const Vga& v, const std::vector<raster::Point>& points, bool closed) {
+std::int64_t drawEdges(const Vga& v, const Corners& corners, bool closed) {
     std::int64_t written = 0;
-    const std::size_t n = points.size();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        written += raster::drawLine(v.canvas, v.colour, points[i], points[i + 1]);
-    }
-    if (closed && n > 0) written += raster::drawLine(v.canvas, v.colour, points[n - 1], points[0]);
+    const raster::Point* p = corners.begin();
+    const int n = corners.size();
+    for (int i = 0; i + 1 < n; ++i) written += raster::drawLine(v.canvas, v.colour, p[i], p[i + 1]);
+    if (closed && n > 0) written += raster::drawLine(v.canvas, v.colour, p[n - 1], p[0]);
     return written;
 }
 
@@ -160,16 +171,15 @@ void rectangle(int x1, int y1, int x2, int y2) {
 void drawpoly(int numPoints, const int* points) {
     recordPoints("drawpoly", numPoints, points);
     const Vga& v = drawing();
-    const std::int64_t drawn = drawEdges(v, toPoints(numPoints, points), false);
+    const std::int64_t drawn = drawEdges(v, Corners(numPoints, points), false);
     charge(costs().callNs + costs().shapeSetupNs + drawn * costs().linePixelNs);
 }
 
 void fillpoly(int numPoints, const int* points) {
     recordPoints("fillpoly", numPoints, points);
     const Vga& v = drawing();
-    const auto& corners = toPoints(numPoints, points);
-    const std::int64_t filled =
-        raster::fillPolygon(v.canvas, v.fill, corners.data(), static_cast<int>(corners.size()));
+    const Corners corners(numPoints, points);
+    const std::int64_t filled = raster::fillPolygon(v.canvas, v.fill, corners.begin(), corners.size());
     const std::int64_t drawn = drawEdges(v, corners, true);
     charge(costs().callNs + costs().shapeSetupNs + filled * costs().fillPixelNs +
            drawn * costs().linePixelNs);

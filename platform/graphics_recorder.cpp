@@ -5,23 +5,17 @@
 
 namespace platform {
 
-namespace {
-
-GraphicsRecorder* active = nullptr;
-
-}  // namespace
+GraphicsRecorder* detail::activeRecorder = nullptr;
 
 GraphicsRecorder::GraphicsRecorder() {
-    if (active) throw std::logic_error("graphics recorders do not nest");
-    active = this;
+    if (detail::activeRecorder) throw std::logic_error("graphics recorders do not nest");
+    detail::activeRecorder = this;
 }
 
-GraphicsRecorder::~GraphicsRecorder() { active = nullptr; }
-
-bool recordingGraphics() { return active != nullptr; }
+GraphicsRecorder::~GraphicsRecorder() { detail::activeRecorder = nullptr; }
 
 void recordGraphicsCall(GraphicsCall call) {
-    if (active) active->recorded.push_back(std::move(call));
+    if (detail::activeRecorder) detail::activeRecorder->recorded.push_back(std::move(call));
 }
 
 }  // namespace platform

@@ -35,7 +35,10 @@ private:
 
 // Called by every graphics operation; does nothing while no recorder lives.
 void recordGraphicsCall(GraphicsCall call);
+namespace detail {
+extern GraphicsRecorder* activeRecorder;
+}
 // A recorder lives: lets the calls skip building their record otherwise.
-bool recordingGraphics();
+inline bool recordingGraphics() { return detail::activeRecorder != nullptr; }
 
 }  // namespace platform

@@ -14,9 +14,10 @@ namespace platform::raster {
 // never overflow.
 using Coord = std::int64_t;
 
+// No default values: polygon corners are copied into uninitialised buffers.
 struct Point {
-    Coord x = 0;
-    Coord y = 0;
+    Coord x;
+    Coord y;
 };
 
 // A page seen through a viewport: shapes give coordinates relative to the
@@ -73,21 +74,43 @@ std::int64_t drawEllipse(const Canvas& canvas, std::uint8_t colour, Point centre
 std::int64_t fillEllipse(const Canvas& canvas, const Fill& fill, Point centre, Coord xRadius,
                          Coord yRadius);
 
-// One row of a fill from left to right in page coordinates, clipped. The
-// shapes' inner loops run through here, so it is inline.
+// memset for the short runs faces are made of, without the call: runs
+// under 16 bytes become two overlapping stores.
+inline void fillBytes(std::uint8_t* p, std::uint8_t value, std::size_t n) {
+    if (n >= 16) {
+        std::memset(p, value, n);
+    } else if (n >= 8) {
+        const std::uint64_t v = 0x0101010101010101ull * value;
+        std::memcpy(p, &v, 8);
+        std::memcpy(p + n - 8, &v, 8);
+    } else if (n >= 4) {
+        const std::uint32_t v = 0x01010101u * value;
+        std::memcpy(p, &v, 4);
+        std::memcpy(p + n - 4, &v, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) p[i] = value;
+    }
+}
+
+// Writes a fill over the pixels from..to of page row y (`row` points at
+// the row's start); no clipping.
+inline void writeRow(std::uint8_t* row, const Fill& fill, Coord y, Coord from, Coord to) {
+    if (fill.solid) {
+        fillBytes(row + from, fill.colour, static_cast<std::size_t>(to - from + 1));
+        return;
+    }
+    const std::uint8_t* cells = fill.cells[y & 7];
+    for (Coord x = from; x <= to; ++x) row[x] = cells[x & 7];
+}
+
+// One row of a fill from left to right in page coordinates, clipped.
 inline std::int64_t fillSpan(const Canvas& canvas, const Fill& fill, Coord y, Coord left,
                              Coord right) {
     if (y < canvas.clipTop || y > canvas.clipBottom) return 0;
     const Coord from = std::max<Coord>(left, canvas.clipLeft);
     const Coord to = std::min<Coord>(right, canvas.clipRight);
     if (from > to) return 0;
-    std::uint8_t* row = canvas.pixels + y * canvas.pitch;
-    if (fill.solid) {
-        std::memset(row + from, fill.colour, static_cast<std::size_t>(to - from + 1));
-    } else {
-        const std::uint8_t* cells = fill.cells[y & 7];
-        for (Coord x = from; x <= to; ++x) row[x] = cells[x & 7];
-    }
+    writeRow(canvas.pixels + y * canvas.pitch, fill, y, from, to);
     return to - from + 1;
 }
 

@@ -35,8 +35,14 @@ std::int64_t fillBox(const Canvas& canvas, const Fill& fill, Box box) {
     const Coord left = std::max<Coord>(box.left, canvas.clipLeft);
     const Coord right = std::min<Coord>(box.right, canvas.clipRight);
     if (top > bottom || left > right) return 0;
-    for (Coord y = top; y <= bottom; ++y) fillSpan(canvas, fill, y, left, right);
-    return (bottom - top + 1) * (right - left + 1);
+    const auto width = static_cast<std::size_t>(right - left + 1);
+    if (fill.solid) {
+        std::uint8_t* row = canvas.pixels + top * canvas.pitch + left;
+        for (Coord y = top; y <= bottom; ++y, row += canvas.pitch) fillBytes(row, fill.colour, width);
+    } else {
+        for (Coord y = top; y <= bottom; ++y) fillSpan(canvas, fill, y, left, right);
+    }
+    return (bottom - top + 1) * static_cast<std::int64_t>(width);
 }
 
 }  // namespace

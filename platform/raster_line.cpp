@@ -10,11 +10,6 @@ namespace platform::raster {
 
 namespace {
 
-using Wide = __int128;
-
-// Smallest integer >= n / d, for d > 0.
-Wide ceilDiv(Wide n, Wide d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
-
 // A line in major/minor axis terms: u steps by one pixel per pixel drawn,
 // v follows as v0 + floor((2 t dv + du) / (2 du)) for t = u - u0. The
 // endpoints are ordered so that u0 <= u1 and dv >= 0 (v mirrored if need be).
@@ -23,35 +18,48 @@ struct Run {
     Coord uMin, uMax, vMin, vMax;  // clip range, mirrored like v
 };
 
-// The visible t range of a run; empty when first > last.
+// Lines within this reach of the page solve their clipping in 64 bits;
+// longer ones need 128.
+constexpr Coord nearReach = Coord(1) << 24;
+
+// Smallest integer >= n / d, for d > 0.
+template <typename Wide>
+Wide ceilDiv(Wide n, Wide d) {
+    return n >= 0 ? (n + d - 1) / d : -((-n) / d);
+}
+
+// The visible t range of a run; empty when first > last. Divides only for
+// the ends that the clip range cuts.
+template <typename Wide>
 std::pair<Coord, Coord> visibleSteps(const Run& r) {
     Wide first = std::max<Wide>(0, Wide(r.uMin) - r.u0);
     Wide last = std::min<Wide>(r.du, Wide(r.uMax) - r.u0);
     const Wide below = Wide(r.vMin) - r.v0;  // v(t) must reach this
     const Wide above = Wide(r.vMax) - r.v0;  // and not pass this
-    if (above < 0) return {1, 0};
-    if (r.dv == 0) {
-        if (below > 0) return {1, 0};
-    } else {
-        if (below > 0) first = std::max(first, ceilDiv(Wide(r.du) * (2 * below - 1), Wide(2) * r.dv));
-        last = std::min(last, ceilDiv(Wide(r.du) * (2 * above + 1), Wide(2) * r.dv) - 1);
-    }
+    if (above < 0 || (r.dv == 0 && below > 0)) return {1, 0};
+    const Wide twoDv = Wide(2) * r.dv;
+    if (below > 0) first = std::max(first, ceilDiv<Wide>(Wide(r.du) * (2 * below - 1), twoDv));
+    if (r.dv > above) last = std::min(last, ceilDiv<Wide>(Wide(r.du) * (2 * above + 1), twoDv) - 1);
     if (first > last) return {1, 0};
     return {static_cast<Coord>(first), static_cast<Coord>(last)};
 }
 
 // Draws a run whose u axis advances the pointer by uStep and whose v axis by
 // vStep (negated when v was mirrored).
+template <typename Wide>
 std::int64_t drawRun(std::uint8_t* origin, std::uint8_t colour, const Run& r, bool mirrored,
                      std::ptrdiff_t uStep, std::ptrdiff_t vStep) {
-    const auto [first, last] = visibleSteps(r);
+    const auto [first, last] = visibleSteps<Wide>(r);
     if (first > last) return 0;
     const Coord twoDu = 2 * r.du;
-    const Wide num = Wide(2) * first * r.dv + r.du;
-    const Coord v = r.v0 + static_cast<Coord>(num / twoDu);
-    Coord error = static_cast<Coord>(num % twoDu);
-    const Coord u = r.u0 + first;
-    std::uint8_t* p = origin + u * uStep + (mirrored ? -v : v) * vStep;
+    Coord v = r.v0;
+    Coord error = r.du;
+    if (first > 0) {
+        const Wide num = Wide(2) * first * r.dv + r.du;
+        v += static_cast<Coord>(num / twoDu);
+        error = static_cast<Coord>(num % twoDu);
+    }
+    std::uint8_t* p = origin + (r.u0 + first) * uStep + (mirrored ? -v : v) * vStep;
     const std::ptrdiff_t minorStep = mirrored ? -vStep : vStep;
     const Coord twoDv = 2 * r.dv;
     const Coord count = last - first + 1;
@@ -75,11 +83,22 @@ std::int64_t drawMajor(std::uint8_t* origin, std::uint8_t colour, Point a, Point
     Run r{a.x, a.y, b.x - a.x, b.y - a.y, uMin, uMax, vMin, vMax};
     if (mirrored) r = {a.x, -a.y, b.x - a.x, a.y - b.y, uMin, uMax, -vMax, -vMin};
     if (r.du == 0) {
-        if (r.u0 < uMin || r.u0 > uMax || r.v0 < r.vMin || r.v0 > r.vMax) return 0;
-        origin[a.x * uStep + a.y * vStep] = colour;
+        origin[a.x * uStep + a.y * vStep] = colour;  // inside: the caller rejected the rest
         return 1;
     }
-    return drawRun(origin, colour, r, mirrored, uStep, vStep);
+    const bool near = std::max({-a.x, b.x, -a.y, a.y, -b.y, b.y}) < nearReach;
+    return near ? drawRun<Coord>(origin, colour, r, mirrored, uStep, vStep)
+                : drawRun<__int128>(origin, colour, r, mirrored, uStep, vStep);
+}
+
+// A vertical line in page coordinates, within the clip columns.
+std::int64_t drawColumn(const Canvas& canvas, std::uint8_t colour, Coord x, Coord top, Coord bottom) {
+    top = std::max<Coord>(top, canvas.clipTop);
+    bottom = std::min<Coord>(bottom, canvas.clipBottom);
+    const std::ptrdiff_t pitch = canvas.pitch;  // a local: the byte stores could alias it
+    std::uint8_t* p = canvas.pixels + top * pitch + x;
+    for (Coord y = top; y <= bottom; ++y, p += pitch) *p = colour;
+    return bottom - top + 1;
 }
 
 }  // namespace
@@ -91,6 +110,10 @@ std::int64_t drawLine(const Canvas& canvas, std::uint8_t colour, Point a, Point 
         std::max(a.y, b.y) < canvas.clipTop || std::min(a.y, b.y) > canvas.clipBottom) {
         return 0;
     }
+    if (a.y == b.y) {
+        return fillSpan(canvas, solidFill(colour), a.y, std::min(a.x, b.x), std::max(a.x, b.x));
+    }
+    if (a.x == b.x) return drawColumn(canvas, colour, a.x, std::min(a.y, b.y), std::max(a.y, b.y));
     const Coord dx = a.x > b.x ? a.x - b.x : b.x - a.x;
     const Coord dy = a.y > b.y ? a.y - b.y : b.y - a.y;
     if (dx >= dy) {

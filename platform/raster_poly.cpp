@@ -1,5 +1,8 @@
 // Polygon interiors by scanlines: only the rows inside the clip rectangle
-// are visited, and each row's crossings become clipped spans.
+// are visited, and each row's crossings become clipped spans. Faces are
+// y-monotone (every row crosses them twice), and take a faster path that
+// follows their two sides down instead of testing every edge on every row;
+// both paths compute the same crossings, so they fill the same pixels.
 #include <algorithm>
 #include <vector>
 
@@ -13,55 +16,143 @@ namespace {
 struct Edge {
     Coord top, bottom;
     double xAtTop, slope;  // x per row
+
+    double xAt(Coord y) const { return xAtTop + double(y - top) * slope; }
 };
 
 // Faces have four or five corners; larger polygons take the heap.
 constexpr int stackCorners = 16;
 
-// Pixel centres from `from` up to `to` fill; both are clamped near the clip
-// range first, so the casts cannot overflow.
-Coord ceilOf(double v) {
-    const Coord i = static_cast<Coord>(v);
-    return i + (double(i) < v);
-}
-Coord floorOf(double v) {
-    const Coord i = static_cast<Coord>(v);
-    return i - (double(i) > v);
+// Pixel centres from `from` up to `to` fill. Crossings are clamped to just
+// outside the clip range first, so a shifted truncation rounds them.
+constexpr double roundingShift = 1 << 20;
+Coord ceilOf(double v) { return Coord(roundingShift) - Coord(roundingShift - v); }
+Coord floorOf(double v) { return Coord(v + roundingShift) - Coord(roundingShift); }
+
+Edge edgeBetween(const Canvas& canvas, Point a, Point b) {
+    if (a.y > b.y) std::swap(a, b);
+    return {a.y + canvas.originY, b.y + canvas.originY, double(a.x + canvas.originX),
+            double(b.x - a.x) / double(b.y - a.y)};
 }
 
-int collectEdges(const Canvas& canvas, const Point* points, int count, Edge* edges) {
-    int n = 0;
+// The span between two crossings of row y.
+inline std::int64_t fillBetween(const Canvas& canvas, const Fill& fill, Coord y, double a, double b) {
+    const Coord from = ceilOf(std::max(std::min(a, b), double(canvas.clipLeft - 1)));
+    const Coord to = floorOf(std::min(std::max(a, b), double(canvas.clipRight + 1)));
+    return from <= to ? fillSpan(canvas, fill, y, from, to) : 0;
+}
+
+// The rows of [top, bottom) that the clip rectangle shows.
+struct Rows {
+    Coord first, end;
+};
+
+Rows visibleRows(const Canvas& canvas, Coord top, Coord bottom) {
+    return {std::max<Coord>(top, canvas.clipTop), std::min<Coord>(bottom, canvas.clipBottom + 1)};
+}
+
+// General polygons: every edge is tested on every row (even-odd rule).
+std::int64_t fillGeneral(const Canvas& canvas, const Fill& fill, const Point* points, int count,
+                         Edge* edges, double* crossings) {
+    int edgeCount = 0;
+    Coord top = canvas.clipBottom + 1, bottom = canvas.clipTop;
     for (int i = 0; i < count; ++i) {
-        Point a = points[i];
-        Point b = points[i + 1 == count ? 0 : i + 1];
+        const Point a = points[i], b = points[i + 1 == count ? 0 : i + 1];
         if (a.y == b.y) continue;
-        if (a.y > b.y) std::swap(a, b);
-        edges[n++] = {a.y + canvas.originY, b.y + canvas.originY, double(a.x + canvas.originX),
-                      double(b.x - a.x) / double(b.y - a.y)};
+        edges[edgeCount] = edgeBetween(canvas, a, b);
+        top = std::min(top, edges[edgeCount].top);
+        bottom = std::max(bottom, edges[edgeCount].bottom);
+        ++edgeCount;
     }
-    return n;
-}
-
-// Fills between pairs of crossings (even-odd) at row y.
-std::int64_t fillRow(const Canvas& canvas, const Fill& fill, const Edge* edges, int edgeCount,
-                     double* crossings, Coord y) {
-    int n = 0;
-    for (int e = 0; e < edgeCount; ++e) {
-        if (y < edges[e].top || y >= edges[e].bottom) continue;
-        const double x = edges[e].xAtTop + double(y - edges[e].top) * edges[e].slope;
-        int i = n++;
-        for (; i > 0 && crossings[i - 1] > x; --i) crossings[i] = crossings[i - 1];
-        crossings[i] = x;
-    }
-    const double left = canvas.clipLeft - 1;
-    const double right = canvas.clipRight + 1;
     std::int64_t written = 0;
-    for (int i = 0; i + 1 < n; i += 2) {
-        const Coord from = ceilOf(std::max(crossings[i], left));
-        const Coord to = floorOf(std::min(crossings[i + 1], right));
-        if (from <= to) written += fillSpan(canvas, fill, y, from, to);
+    const Rows rows = visibleRows(canvas, top, bottom);
+    for (Coord y = rows.first; y < rows.end; ++y) {
+        int n = 0;
+        for (int e = 0; e < edgeCount; ++e) {
+            if (y < edges[e].top || y >= edges[e].bottom) continue;
+            const double x = edges[e].xAt(y);
+            int i = n++;
+            for (; i > 0 && crossings[i - 1] > x; --i) crossings[i] = crossings[i - 1];
+            crossings[i] = x;
+        }
+        for (int i = 0; i + 1 < n; i += 2) written += fillBetween(canvas, fill, y, crossings[i], crossings[i + 1]);
     }
     return written;
+}
+
+// One side of a y-monotone polygon: its edges from the top corner down,
+// followed row by row.
+struct Side {
+    const Edge* edges;
+    int count;
+    int current = 0;
+    double x = 0;
+
+    // Moves to the edge under row y and its crossing there.
+    void startAt(Coord y) {
+        while (current + 1 < count && y >= edges[current].bottom) ++current;
+        x = edges[current].xAt(y);
+    }
+    Coord edgeEnd() const { return edges[current].bottom; }
+};
+
+// Rows first..end-1 between two sides that keep their edges throughout.
+// The canvas is copied to locals: the pixel stores could alias it.
+std::int64_t fillStretch(const Canvas& canvas, const Fill& fill, Side& a, Side& b, Coord first,
+                         Coord end) {
+    const double sa = a.edges[a.current].slope, sb = b.edges[b.current].slope;
+    const Coord left = canvas.clipLeft, right = canvas.clipRight;
+    const std::ptrdiff_t pitch = canvas.pitch;
+    std::uint8_t* row = canvas.pixels + first * pitch;
+    std::int64_t written = 0;
+    for (Coord y = first; y < end; ++y, row += pitch) {
+        const Coord from = std::max(ceilOf(std::max(std::min(a.x, b.x), double(left - 1))), left);
+        const Coord to = std::min(floorOf(std::min(std::max(a.x, b.x), double(right + 1))), right);
+        a.x += sa;
+        b.x += sb;
+        if (from > to) continue;
+        writeRow(row, fill, y, from, to);
+        written += to - from + 1;
+    }
+    return written;
+}
+
+// The edges met walking from corner `from` in direction `step` while y
+// does not decrease; the number of corners walked.
+int walkDown(const Canvas& canvas, const Point* points, int count, int from, int step, Edge* out,
+             int& edgeCount) {
+    int walked = 0;
+    for (int i = from; walked < count; ++walked) {
+        const int next = i + step == count ? 0 : i + step < 0 ? count - 1 : i + step;
+        if (points[next].y < points[i].y) break;
+        if (points[next].y > points[i].y) out[edgeCount++] = edgeBetween(canvas, points[i], points[next]);
+        i = next;
+    }
+    return walked;
+}
+
+// Fills a y-monotone polygon; false (nothing drawn) when it is not one.
+bool fillMonotone(const Canvas& canvas, const Fill& fill, const Point* points, int count,
+                  Edge* edges, std::int64_t& written) {
+    int top = 0;
+    for (int i = 1; i < count; ++i) {
+        if (points[i].y < points[top].y) top = i;
+    }
+    int forwardCount = 0, backwardCount = 0;
+    const int forward = walkDown(canvas, points, count, top, 1, edges, forwardCount);
+    Edge* back = edges + forwardCount;
+    const int backward = walkDown(canvas, points, count, top, -1, back, backwardCount);
+    if (forward + backward < count || forwardCount == 0 || backwardCount == 0) return false;
+    Side a{edges, forwardCount}, b{back, backwardCount};
+    const Rows rows = visibleRows(canvas, edges[0].top, edges[forwardCount - 1].bottom);
+    for (Coord y = rows.first; y < rows.end;) {
+        a.startAt(y);
+        b.startAt(y);
+        const Coord end = std::min({a.edgeEnd(), b.edgeEnd(), rows.end});
+        written += fillStretch(canvas, fill, a, b, y, end);
+        y = end;
+    }
+    return true;
 }
 
 // True when every corner lies beyond one side of the clip rectangle.
@@ -77,21 +168,11 @@ bool outsideClip(const Canvas& canvas, const Point* points, int count) {
            bottom + canvas.originY < canvas.clipTop || top + canvas.originY > canvas.clipBottom;
 }
 
-std::int64_t fillEdges(const Canvas& canvas, const Fill& fill, const Edge* edges, int edgeCount,
-                       double* crossings) {
-    Coord top = canvas.clipBottom + 1;
-    Coord bottom = canvas.clipTop;
-    for (int e = 0; e < edgeCount; ++e) {
-        top = std::min(top, edges[e].top);
-        bottom = std::max(bottom, edges[e].bottom);
-    }
-    top = std::max<Coord>(top, canvas.clipTop);
-    bottom = std::min<Coord>(bottom, canvas.clipBottom + 1);
+std::int64_t fillWith(const Canvas& canvas, const Fill& fill, const Point* points, int count,
+                      Edge* edges, double* crossings) {
     std::int64_t written = 0;
-    for (Coord y = top; y < bottom; ++y) {
-        written += fillRow(canvas, fill, edges, edgeCount, crossings, y);
-    }
-    return written;
+    if (fillMonotone(canvas, fill, points, count, edges, written)) return written;
+    return fillGeneral(canvas, fill, points, count, edges, crossings);
 }
 
 }  // namespace
@@ -99,15 +180,13 @@ std::int64_t fillEdges(const Canvas& canvas, const Fill& fill, const Edge* edges
 std::int64_t fillPolygon(const Canvas& canvas, const Fill& fill, const Point* points, int count) {
     if (count < 3 || outsideClip(canvas, points, count)) return 0;
     if (count <= stackCorners) {
-        Edge edges[stackCorners];
+        Edge edges[2 * stackCorners];
         double crossings[stackCorners];
-        const int n = collectEdges(canvas, points, count, edges);
-        return fillEdges(canvas, fill, edges, n, crossings);
+        return fillWith(canvas, fill, points, count, edges, crossings);
     }
-    std::vector<Edge> edges(static_cast<std::size_t>(count));
+    std::vector<Edge> edges(2 * static_cast<std::size_t>(count));
     std::vector<double> crossings(static_cast<std::size_t>(count));
-    const int n = collectEdges(canvas, points, count, edges.data());
-    return fillEdges(canvas, fill, edges.data(), n, crossings.data());
+    return fillWith(canvas, fill, points, count, edges.data(), crossings.data());
 }
 
 }  // namespace platform::raster

@@ -37,7 +37,7 @@ Origin textOrigin(const StrokeFont& font, TextScale scale, Justify justify, rast
 std::int64_t drawGlyph(const raster::Canvas& canvas, std::uint8_t colour, const StrokeFont& font,
                        const GlyphShape& glyph, TextScale scale, Origin origin, int penUnits) {
     std::int64_t written = 0;
-    raster::Point previous;
+    raster::Point previous{};
     bool penDown = false;
     for (int i = 0; i < glyph.count; ++i) {
         const StrokePoint p = font.points[glyph.first + static_cast<std::size_t>(i)];

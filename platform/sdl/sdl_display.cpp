@@ -32,9 +32,23 @@ int defaultScale() {
     return usable.w >= 2 * baseWidth && usable.h >= 2 * baseHeight ? 2 : 1;
 }
 
+// Without a display SDL falls back to drawing into memory, a window that no
+// one sees. Unless the user chose a driver, try only those that show.
+void chooseVisibleVideoDrivers() {
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy") continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& whyNot) {
+    chooseVisibleVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = SDL_GetError();
         return nullptr;

@@ -14,7 +14,9 @@ namespace {
 // The text screen retraces at the low mode's rate, as VGA text modes did.
 constexpr int textModeHz = 70;
 
-int wholeMsRoundedUp(Nanoseconds span) { return static_cast<int>(std::max<Nanoseconds>((span + nsPerMs - 1) / nsPerMs, 1)); }
+int wholeMsRoundedUp(Nanoseconds span) {
+    return static_cast<int>(std::max<Nanoseconds>((span + nsPerMs - 1) / nsPerMs, 1));
+}
 
 }  // namespace
 
@@ -37,7 +39,7 @@ void SdlHost::clockAdvanced(Nanoseconds now) {
 
 void SdlHost::work(Nanoseconds now) {
     if (now >= nextRetraceAt) {
-        latchRetrace();
+        latchRetrace(now);
         nextRetraceAt = nextRetrace(now, retraceHz());
     }
     nextWorkAt = std::min(nextRetraceAt, now + workInterval);
@@ -48,17 +50,20 @@ void SdlHost::work(Nanoseconds now) {
 }
 
 // The picture the monitor would show from this retrace on.
-void SdlHost::latchRetrace() {
-    lastLatchAt = platform::now();
+void SdlHost::latchRetrace(Nanoseconds now) {
+    lastLatchAt = now;
     if (!display) return;
     const Picture picture = visiblePicture();
-    const std::size_t size = picture.pixels ? static_cast<std::size_t>(picture.width) * picture.height : 0;
-    const bool same = picture.width == latched.width && picture.height == latched.height &&
-                      std::equal(picture.pixels, picture.pixels + size, latched.pixels.begin(), latched.pixels.end());
+    const int width = picture.pixels ? picture.width : 0;
+    const int height = picture.pixels ? picture.height : 0;
+    const std::uint8_t* pixels = picture.pixels;
+    const std::uint8_t* end = pixels + static_cast<std::size_t>(width) * height;
+    const bool same = width == latched.width && height == latched.height &&
+                      std::equal(pixels, end, latched.pixels.begin(), latched.pixels.end());
     if (same) return;
-    latched.width = picture.pixels ? picture.width : 0;
-    latched.height = picture.pixels ? picture.height : 0;
-    latched.pixels.assign(picture.pixels, picture.pixels + size);
+    latched.width = width;
+    latched.height = height;
+    latched.pixels.assign(pixels, end);
     display->show(latched);
 }
 

@@ -39,7 +39,7 @@ private:
     static constexpr Nanoseconds idleWake = 500'000'000;
 
     void work(Nanoseconds now);
-    void latchRetrace();
+    void latchRetrace(Nanoseconds now);
     void pumpEvents();
     void handle(const SDL_Event& event);
     // Sleeps until real time `until`, handling events meanwhile.

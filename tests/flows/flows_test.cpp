@@ -128,16 +128,18 @@ TEST(Flows, SpeedSetsThePauseOfEveryTick) {
 }
 
 TEST(Flows, RadarMapTracesTheRidersDuringTheRound) {
-    const Picture& midRound = RunScript("round_radar").shot("mid_round");
+    const ScriptRun run = RunScript("round_radar");
+    const Picture& midRound = run.shot("mid_round");
     EXPECT_GT(RadarDots(midRound, lightBlue), 10);
     EXPECT_GT(RadarDots(midRound, yellow), 10);
     EXPECT_EQ(midRound.at(281, 80), lightGrey);  // the box outline
 }
 
 TEST(Flows, FlickerControlOffPlaysTheSameRound) {
-    const Picture& withFlicker = RunScript("round_default").shot("round_end");
-    const Picture& without = RunScript("round_flicker_off").shot("round_end");
-    EXPECT_TRUE(withFlicker.sameRegion(without, 0, 0, 639, 199));
+    const ScriptRun withFlicker = RunScript("round_default");
+    const ScriptRun without = RunScript("round_flicker_off");
+    EXPECT_TRUE(
+        withFlicker.shot("round_end").sameRegion(without.shot("round_end"), 0, 0, 639, 199));
 }
 
 TEST(Flows, OutlinedWallsShortenTheExplosion) {

@@ -111,7 +111,7 @@ TEST(ToneSynth, PeaksStayAroundMinusTwelveDecibels) {
     }
 }
 
-TEST(ToneSynth, RapidChangesLandOnTheirSamples) {
+TEST(ToneSynth, TheExplosionsRapidChangesEndInSilence) {
     // The explosion changes the tone every two or three samples (here a
     // queue's worth of changes); the final off silences it.
     std::vector<ToneChange> changes;

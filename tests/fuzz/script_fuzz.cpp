@@ -1,0 +1,45 @@
+// Fuzzes the runner's script parser: any text is refused with a ScriptError
+// naming a line, or parsed into commands that keep the script's promises.
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "platform/headless/script.h"
+#include "tests/fuzz/fuzz_check.h"
+
+namespace {
+
+void CheckCommands(const std::vector<platform::script::Command>& commands, int lines) {
+    using platform::script::CommandKind;
+    std::set<std::string> shots;
+    int previousLine = 0;
+    for (const platform::script::Command& c : commands) {
+        fuzz::Require(c.line > previousLine && c.line <= lines, "commands come one per line, in order");
+        previousLine = c.line;
+        switch (c.kind) {
+        case CommandKind::keys: fuzz::Require(!c.keys.empty(), "a key command has keys"); break;
+        case CommandKind::wait:
+            fuzz::Require(c.milliseconds >= 0 && c.milliseconds <= platform::script::maxWaitMs,
+                          "a wait is in range");
+            break;
+        case CommandKind::shot:
+            fuzz::Require(platform::script::isValidShotName(c.shotName), "a shot name is valid");
+            fuzz::Require(shots.insert(c.shotName).second, "shot names are unique");
+            break;
+        case CommandKind::untilKey: break;
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    try {
+        CheckCommands(platform::script::parseScript(text), lines);
+    } catch (const platform::ScriptError& error) {
+        fuzz::Require(error.line >= 1 && error.line <= lines, "an error names a line of the script");
+    }
+    return 0;
+}
