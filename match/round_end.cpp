@@ -9,17 +9,6 @@
 
 namespace {
 
-constexpr int black = 0;
-constexpr int green = 2;
-constexpr int red = 4;
-constexpr int lightGrey = 7;
-constexpr int darkGrey = 8;
-constexpr int lightBlue = 9;
-constexpr int lightGreen = 10;
-constexpr int lightRed = 12;
-constexpr int yellow = 14;
-constexpr int white = 15;
-
 constexpr int window1Top = 1;
 constexpr int window2Top = 132;
 

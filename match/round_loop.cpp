@@ -16,8 +16,6 @@ std::int16_t drawPage = 0;
 
 namespace {
 
-constexpr int black = 0;
-
 std::int16_t OtherPage() { return static_cast<std::int16_t>(1 - drawPage); }
 
 bool BothAlive(const MatchState& match) { return match.riders[1].alive && match.riders[2].alive; }

@@ -7,6 +7,30 @@
 // ends the program with the library's "not initialized" message and code 1.
 #pragma once
 
+// The 16-colour palette.
+constexpr int black = 0;
+constexpr int blue = 1;
+constexpr int green = 2;
+constexpr int cyan = 3;
+constexpr int red = 4;
+constexpr int magenta = 5;
+constexpr int brown = 6;
+constexpr int lightGrey = 7;
+constexpr int darkGrey = 8;
+constexpr int lightBlue = 9;
+constexpr int lightGreen = 10;
+constexpr int lightCyan = 11;
+constexpr int lightRed = 12;
+constexpr int lightMagenta = 13;
+constexpr int yellow = 14;
+constexpr int white = 15;
+// Justification of settextjustify: horizontal left, centre, right of x;
+// vertical bottom at, centre on, top at y.
+constexpr int leftText = 0;
+constexpr int centreText = 1;
+constexpr int rightText = 2;
+constexpr int bottomText = 0;
+constexpr int topText = 2;
 // Pattern numbers of setfillstyle.
 constexpr int solidFill = 1;
 constexpr int hatchFill = 7;

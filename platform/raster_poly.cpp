@@ -132,12 +132,8 @@ int walkDown(const Canvas& canvas, const Point* points, int count, int from, int
 }
 
 // Fills a y-monotone polygon; false (nothing drawn) when it is not one.
-bool fillMonotone(const Canvas& canvas, const Fill& fill, const Point* points, int count,
+bool fillMonotone(const Canvas& canvas, const Fill& fill, const Point* points, int count, int top,
                   Edge* edges, std::int64_t& written) {
-    int top = 0;
-    for (int i = 1; i < count; ++i) {
-        if (points[i].y < points[top].y) top = i;
-    }
     int forwardCount = 0, backwardCount = 0;
     const int forward = walkDown(canvas, points, count, top, 1, edges, forwardCount);
     Edge* back = edges + forwardCount;
@@ -155,38 +151,45 @@ bool fillMonotone(const Canvas& canvas, const Fill& fill, const Point* points, i
     return true;
 }
 
-// True when every corner lies beyond one side of the clip rectangle.
-bool outsideClip(const Canvas& canvas, const Point* points, int count) {
-    Coord left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
+// The topmost corner, or -1 when every corner lies beyond one side of the
+// clip rectangle (nothing to fill).
+int topCorner(const Canvas& canvas, const Point* points, int count) {
+    Coord left = points[0].x, right = points[0].x, bottom = points[0].y;
+    int top = 0;
     for (int i = 1; i < count; ++i) {
         left = std::min(left, points[i].x);
         right = std::max(right, points[i].x);
-        top = std::min(top, points[i].y);
         bottom = std::max(bottom, points[i].y);
+        if (points[i].y < points[top].y) top = i;
     }
-    return right + canvas.originX < canvas.clipLeft || left + canvas.originX > canvas.clipRight ||
-           bottom + canvas.originY < canvas.clipTop || top + canvas.originY > canvas.clipBottom;
+    const bool outside = right + canvas.originX < canvas.clipLeft ||
+                         left + canvas.originX > canvas.clipRight ||
+                         bottom + canvas.originY < canvas.clipTop ||
+                         points[top].y + canvas.originY > canvas.clipBottom;
+    return outside ? -1 : top;
 }
 
 std::int64_t fillWith(const Canvas& canvas, const Fill& fill, const Point* points, int count,
-                      Edge* edges, double* crossings) {
+                      int top, Edge* edges, double* crossings) {
     std::int64_t written = 0;
-    if (fillMonotone(canvas, fill, points, count, edges, written)) return written;
+    if (fillMonotone(canvas, fill, points, count, top, edges, written)) return written;
     return fillGeneral(canvas, fill, points, count, edges, crossings);
 }
 
 }  // namespace
 
 std::int64_t fillPolygon(const Canvas& canvas, const Fill& fill, const Point* points, int count) {
-    if (count < 3 || outsideClip(canvas, points, count)) return 0;
+    if (count < 3) return 0;
+    const int top = topCorner(canvas, points, count);
+    if (top < 0) return 0;
     if (count <= stackCorners) {
         Edge edges[2 * stackCorners];
         double crossings[stackCorners];
-        return fillWith(canvas, fill, points, count, edges, crossings);
+        return fillWith(canvas, fill, points, count, top, edges, crossings);
     }
     std::vector<Edge> edges(2 * static_cast<std::size_t>(count));
     std::vector<double> crossings(static_cast<std::size_t>(count));
-    return fillWith(canvas, fill, points, count, edges.data(), crossings.data());
+    return fillWith(canvas, fill, points, count, top, edges.data(), crossings.data());
 }
 
 }  // namespace platform::raster

@@ -3,7 +3,6 @@
 
 #include "platform/graphics.h"
 #include "platform/services.h"
-#include "screens/palette.h"
 
 namespace {
 

@@ -6,13 +6,6 @@
 
 namespace {
 
-constexpr int black = 0;
-constexpr int blue = 1;
-constexpr int lightGrey = 7;
-constexpr int lightBlue = 9;
-constexpr int lightGreen = 10;
-constexpr int yellow = 14;
-
 void DrawFrameOnActivePage() {
     settextstyle(triplexFont, horizontalDirection, 2);
     setusercharsize(1, 1, 1, 2);

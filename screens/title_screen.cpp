@@ -5,7 +5,6 @@
 #include "platform/graphics.h"
 #include "platform/services.h"
 #include "screens/decimal_text.h"
-#include "screens/palette.h"
 
 namespace {
 

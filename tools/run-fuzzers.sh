@@ -21,7 +21,7 @@ for target in "${targets[@]}"; do
   cp tests/fuzz/corpus/"$target"/* "$work/corpus/"
   dict=()
   [ -f tests/fuzz/"$target".dict ] && dict=(-dict=tests/fuzz/"$target".dict)
-  "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  "$build/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     "${dict[@]}" -artifact_prefix="$build/crashes/$target/" "$work/corpus" >"$work/log" 2>&1 &
   pids+=($!)
 done
@@ -36,7 +36,7 @@ for i in "${!targets[@]}"; do
   else
     failed=1
     echo "$target: FAILED, see $log and $build/crashes/$target/"
-    grep -E 'ERROR|SUMMARY|fuzz check failed' "$log" | head -5 || true
+    tail -n 30 "$log"
   fi
 done
 exit "$failed"

@@ -7,11 +7,9 @@
 #include "app/settings.h"
 #include "match/arena.h"
 #include "platform/graphics.h"
-#include "screens/palette.h"
 
 namespace {
 
-constexpr int black = 0;
 constexpr int centreX = 160;
 constexpr int horizon = 33;
 constexpr int lastDepth = 11;
