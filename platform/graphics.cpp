@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
-#include <vector>
+#include <memory>
 
 #include "platform/graphics_recorder.h"
 #include "platform/machine.h"
@@ -40,8 +40,8 @@ class Corners {
 public:
     Corners(int numPoints, const int* points) {
         const auto n = static_cast<std::size_t>(points && numPoints > 0 ? numPoints : 0);
-        if (n > std::size(inPlace)) spilled.resize(n);
-        data = n > std::size(inPlace) ? spilled.data() : inPlace;
+        if (n > std::size(inPlace)) spilled = std::make_unique_for_overwrite<raster::Point[]>(n);
+        data = n > std::size(inPlace) ? spilled.get() : inPlace;
         for (std::size_t i = 0; i < n; ++i) data[i] = {points[2 * i], points[2 * i + 1]};
         count = static_cast<int>(n);
     }
@@ -50,7 +50,7 @@ public:
 
 private:
     raster::Point inPlace[16];
-    std::vector<raster::Point> spilled;
+    std::unique_ptr<raster::Point[]> spilled;
     raster::Point* data;
     int count;
 };
@@ -60,16 +60,6 @@ void recordPoints(const char* name, int numPoints, const int* points) {
     platform::GraphicsCall call{name, {numPoints}, ""};
     if (points && numPoints > 0) call.args.insert(call.args.end(), points, points + 2 * numPoints);
     platform::recordGraphicsCall(std::move(call));
-}
-
-// The lines from each point to the next; closed adds the last to the first.
-std::int64_t drawEdges(const Vga& v, const Corners& corners, bool closed) {
-    std::int64_t written = 0;
-    const raster::Point* p = corners.begin();
-    const int n = corners.size();
-    for (int i = 0; i + 1 < n; ++i) written += raster::drawLine(v.canvas, v.colour, p[i], p[i + 1]);
-    if (closed && n > 0) written += raster::drawLine(v.canvas, v.colour, p[n - 1], p[0]);
-    return written;
 }
 
 std::uint8_t paletteIndex(int colour) { return static_cast<std::uint8_t>(colour & 15); }
@@ -171,7 +161,8 @@ void rectangle(int x1, int y1, int x2, int y2) {
 void drawpoly(int numPoints, const int* points) {
     recordPoints("drawpoly", numPoints, points);
     const Vga& v = drawing();
-    const std::int64_t drawn = drawEdges(v, Corners(numPoints, points), false);
+    const Corners corners(numPoints, points);
+    const std::int64_t drawn = raster::drawPolyline(v.canvas, v.colour, corners.begin(), corners.size(), false);
     charge(costs().callNs + costs().shapeSetupNs + drawn * costs().linePixelNs);
 }
 
@@ -180,7 +171,7 @@ void fillpoly(int numPoints, const int* points) {
     const Vga& v = drawing();
     const Corners corners(numPoints, points);
     const std::int64_t filled = raster::fillPolygon(v.canvas, v.fill, corners.begin(), corners.size());
-    const std::int64_t drawn = drawEdges(v, corners, true);
+    const std::int64_t drawn = raster::drawPolyline(v.canvas, v.colour, corners.begin(), corners.size(), true);
     charge(costs().callNs + costs().shapeSetupNs + filled * costs().fillPixelNs +
            drawn * costs().linePixelNs);
 }

@@ -58,6 +58,9 @@ std::int64_t outlineRect(const Canvas& canvas, std::uint8_t colour, Point a, Poi
 // A one-pixel line, both ends included. Its pixels do not depend on which
 // end comes first.
 std::int64_t drawLine(const Canvas& canvas, std::uint8_t colour, Point a, Point b);
+// Lines from each point to the next; closed adds the last to the first.
+std::int64_t drawPolyline(const Canvas& canvas, std::uint8_t colour, const Point* points, int count,
+                          bool closed);
 // The interior of a polygon (even-odd rule, pixel centres inside); its
 // outline is the caller's.
 std::int64_t fillPolygon(const Canvas& canvas, const Fill& fill, const Point* points, int count);

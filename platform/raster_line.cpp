@@ -63,14 +63,14 @@ std::int64_t drawRun(std::uint8_t* origin, std::uint8_t colour, const Run& r, bo
     const std::ptrdiff_t minorStep = mirrored ? -vStep : vStep;
     const Coord twoDv = 2 * r.dv;
     const Coord count = last - first + 1;
+    // Branch-free steps: a slanted line's steps follow no pattern a branch
+    // predictor could learn.
     for (Coord i = 0; i < count; ++i) {
         *p = colour;
-        p += uStep;
         error += twoDv;
-        if (error >= twoDu) {
-            error -= twoDu;
-            p += minorStep;
-        }
+        const bool minor = error >= twoDu;
+        error -= minor ? twoDu : 0;
+        p += uStep + (minor ? minorStep : 0);
     }
     return count;
 }
@@ -122,6 +122,30 @@ std::int64_t drawLine(const Canvas& canvas, std::uint8_t colour, Point a, Point 
     }
     return drawMajor(canvas.pixels, colour, {a.y, a.x}, {b.y, b.x}, canvas.clipTop,
                      canvas.clipBottom, canvas.clipLeft, canvas.clipRight, canvas.pitch, 1);
+}
+
+}  // namespace platform::raster
+
+namespace platform::raster {
+
+std::int64_t drawPolyline(const Canvas& canvas, std::uint8_t colour, const Point* points, int count,
+                          bool closed) {
+    if (count < 1) return 0;
+    Coord left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x);
+        right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y);
+        bottom = std::max(bottom, points[i].y);
+    }
+    if (right + canvas.originX < canvas.clipLeft || left + canvas.originX > canvas.clipRight ||
+        bottom + canvas.originY < canvas.clipTop || top + canvas.originY > canvas.clipBottom) {
+        return 0;
+    }
+    std::int64_t written = 0;
+    for (int i = 0; i + 1 < count; ++i) written += drawLine(canvas, colour, points[i], points[i + 1]);
+    if (closed) written += drawLine(canvas, colour, points[count - 1], points[0]);
+    return written;
 }
 
 }  // namespace platform::raster

@@ -1,5 +1,6 @@
 // Fuzzes the runner's script parser: any text is refused with a ScriptError
-// naming a line, or parsed into commands that keep the script's promises.
+// naming a line in plain printable text, or parsed into commands that keep
+// the script's promises.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -40,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckCommands(platform::script::parseScript(text), lines);
     } catch (const platform::ScriptError& error) {
         fuzz::Require(error.line >= 1 && error.line <= lines, "an error names a line of the script");
+        const std::string_view message = error.what();
+        fuzz::Require(std::all_of(message.begin(), message.end(), [](char c) { return c >= ' ' && c < 127; }),
+                      "an error message prints no control or foreign bytes");
     }
     return 0;
 }
