@@ -1,6 +1,7 @@
 // The program shell: opening the graphics, the menu loop and the menu keys.
 #include "app/menu.h"
 
+#include "app/key_codes.h"
 #include "app/settings.h"
 #include "match/round_loop.h"
 #include "platform/graphics.h"
@@ -8,14 +9,6 @@
 #include "screens/instructions_screen.h"
 #include "screens/options_screen.h"
 #include "screens/title_screen.h"
-
-namespace {
-
-constexpr std::uint8_t enterKey = 13;
-constexpr std::uint8_t escapeKey = 27;
-constexpr std::uint8_t spaceKey = 32;
-
-}  // namespace
 
 void EnterMenuGraphics() { initgraph(vgaDriver, vgaHighMode, "bgi"); }
 

@@ -2,15 +2,10 @@
 // effect of one key code on the two riders.
 #include "match/steering.h"
 
+#include "app/key_codes.h"
 #include "platform/services.h"
 
 namespace {
-
-// Only a-z change; every other code, the second codes of extended keys
-// included, stays as it is.
-std::uint8_t UpperCase(std::uint8_t code) {
-    return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 'a' + 'A') : code;
-}
 
 void Turn(Rider& rider, bool left) {
     rider.turnedThisTick = true;

@@ -1,8 +1,7 @@
 // Polygon interiors by scanlines: only the rows inside the clip rectangle
 // are visited, and each row's crossings become clipped spans. Faces are
-// y-monotone (every row crosses them twice), and take a faster path that
-// follows their two sides down instead of testing every edge on every row;
-// both paths compute the same crossings, so they fill the same pixels.
+// y-monotone (every row crosses them twice) and take a faster path that
+// steps down their two sides instead of testing every edge on every row.
 #include <algorithm>
 #include <vector>
 

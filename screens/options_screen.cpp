@@ -2,6 +2,7 @@
 // clearing the scores, redrawn in full after every key until a leave key.
 #include "screens/options_screen.h"
 
+#include "app/key_codes.h"
 #include "app/settings.h"
 #include "platform/graphics.h"
 #include "platform/services.h"
@@ -9,9 +10,6 @@
 
 namespace {
 
-constexpr std::uint8_t enterKey = 13;
-constexpr std::uint8_t escapeKey = 27;
-constexpr std::uint8_t spaceKey = 32;
 constexpr std::int16_t fastestStep = 0;
 constexpr std::int16_t slowestStep = 9;
 constexpr int textSize = 3;
@@ -43,10 +41,6 @@ void DrawOptionsPage(std::uint16_t gamesWon1, std::uint16_t gamesWon2) {
     outtextxy(320, 250, OnOff(GameSettings.solidWalls));
     DrawPlayerColumn(160, lightBlue, "player 1", gamesWon1);
     DrawPlayerColumn(480, yellow, "player 2", gamesWon2);
-}
-
-std::uint8_t UpperCase(std::uint8_t code) {
-    return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 'a' + 'A') : code;
 }
 
 void ApplyOptionsKey(std::uint8_t key, std::uint16_t& gamesWon1, std::uint16_t& gamesWon2) {

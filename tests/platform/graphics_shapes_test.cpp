@@ -20,6 +20,7 @@ const int square[] = {1, 1, 6, 1, 6, 4, 1, 4};
 const int flatQuad[] = {3, 1, 3, 1, 3, 4, 3, 4};
 const int onePoint[] = {4, 2, 4, 2, 4, 2};
 const int slantTriangle[] = {1, 1, 6, 1, 1, 5};
+const int notch[] = {1, 1, 3, 1, 3, 4, 5, 4, 5, 1, 7, 1, 7, 6, 1, 6};
 
 const ShapeCase shapeCases[] = {
     {"bar fills its edges, no outline",
@@ -46,6 +47,10 @@ const ShapeCase shapeCases[] = {
     {"fillpoly keeps its fill inside the slanted outline",
      [] { setcolor(15); Solid(9); fillpoly(3, slantTriangle); },
      {"........", ".ffffff.", ".f999f..", ".f9ff...", ".ff.....", ".f......"}},
+    {"fillpoly fills a concave polygon",
+     [] { setcolor(15); Solid(9); fillpoly(8, notch); },
+     {".........", ".fff.fff.", ".f9f.f9f.", ".f9f.f9f.", ".f9fff9f.", ".f99999f.", ".fffffff.",
+      "........."}},
     {"fillpoly without area shows its outline",
      [] { setcolor(14); Solid(9); fillpoly(4, flatQuad); },
      {"........", "...e....", "...e....", "...e....", "...e....", "........"}},

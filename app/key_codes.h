@@ -1,0 +1,15 @@
+// Key codes as the keyboard delivers them, and the upper-casing the game
+// tests its letter keys with.
+#pragma once
+
+#include <cstdint>
+
+constexpr std::uint8_t enterKey = 13;
+constexpr std::uint8_t escapeKey = 27;
+constexpr std::uint8_t spaceKey = 32;
+
+// Only a-z change; every other code, the second codes of extended keys
+// included, stays as it is.
+inline std::uint8_t UpperCase(std::uint8_t code) {
+    return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 'a' + 'A') : code;
+}
