@@ -45,6 +45,8 @@ public:
         for (std::size_t i = 0; i < n; ++i) data[i] = {points[2 * i], points[2 * i + 1]};
         count = static_cast<int>(n);
     }
+    Corners(const Corners&) = delete;
+    Corners& operator=(const Corners&) = delete;
     const raster::Point* begin() const { return data; }
     int size() const { return count; }
 
