@@ -3,6 +3,7 @@
 // built-in font that stands in when the font file is missing or damaged.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
