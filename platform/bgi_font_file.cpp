@@ -112,6 +112,10 @@ bool readRecord(std::string_view text, std::size_t& at, HersheyRecord& record) {
         if (c != '\n' && c != '\r') letters.push_back(c);
     }
     if (letters.size() < std::size_t(2 * vertices)) return false;
+    // Coordinates are printable letters; anything else would wrap silently.
+    for (char c : letters) {
+        if (c < ' ' || c > '~') return false;
+    }
     record.left = letters[0] - 'R';
     record.right = letters[1] - 'R';
     record.points.clear();
@@ -148,6 +152,8 @@ bool parseHershey(std::string_view text, StrokeFont& font, std::string& why) {
     f.scaleNum = 17;  // 0.85 pixel per unit at the design size
     f.scaleDen = 20;
     for (const HersheyRecord& r : records) {
+        // Glyphs address their strokes with 16 bits.
+        if (f.points.size() + r.points.size() > 0xFFFF) return why = "glyphs out of range", false;
         f.glyphs.push_back({static_cast<std::int8_t>(r.left), static_cast<std::int8_t>(r.right),
                             static_cast<std::uint16_t>(f.points.size()),
                             static_cast<std::uint16_t>(r.points.size())});

@@ -19,12 +19,19 @@ std::string fileIn(const char* path, std::string_view name) {
     return (std::filesystem::path(path ? path : "") / name).string();
 }
 
+// The font file already complained about in this run: the menu opens the
+// graphics afresh on every pass, and one line says enough.
+std::string reportedFontFile;
+
 // The triplex font from `file`, or our own with one line saying why.
 StrokeFont loadTriplex(const std::string& file) {
     StrokeFont font;
     std::string why;
     if (bgi::loadFont(file, font, why)) return font;
-    std::cerr << "Font " << file << " not loaded (" << why << "); using the built-in font\n";
+    if (file != reportedFontFile) {
+        std::cerr << "Font " << file << " not loaded (" << why << "); using the built-in font\n";
+        reportedFontFile = file;
+    }
     return builtinFont();
 }
 
@@ -32,7 +39,10 @@ StrokeFont loadTriplex(const std::string& file) {
 
 Vga vgaState;
 
-void resetGraphics() { vga() = Vga{}; }
+void resetGraphics() {
+    vga() = Vga{};
+    reportedFontFile.clear();
+}
 
 bool openMode(int driver, int mode, const char* path, std::string& why) {
     closeMode("initgraph failed");

@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "install"
 for file in bin/zoltbikes lib/zoltbikes/zoltbikes lib/zoltbikes/bgi/EGAVGA.BGI \
-            lib/zoltbikes/bgi/TRIP.CHR share/applications/zoltbikes.desktop; do
+            lib/zoltbikes/bgi/TRIP.CHR lib/zoltbikes/NOTICE share/applications/zoltbikes.desktop; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
 

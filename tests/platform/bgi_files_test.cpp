@@ -2,6 +2,7 @@
 // missing, empty, truncated, oversized, corrupted or inconsistent files.
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -79,6 +80,30 @@ TEST(BgiFiles, HersheyRecordsMayWrapAcrossLines) {
     EXPECT_EQ(bgi::encodeFont(a), bgi::encodeFont(b));
     EXPECT_EQ(a.ascent, 21);
     EXPECT_FALSE(bgi::parseHershey("not a glyph file", a, why));
+}
+
+// What the 8-bit coordinates and 16-bit stroke starts cannot hold is
+// refused rather than wrapped.
+TEST(BgiFiles, HersheyRefusesWhatWouldWrap) {
+    const auto record = [](int vertices, char letter) {
+        char count[4];
+        std::snprintf(count, sizeof count, "%3d", vertices);
+        return "    1" + std::string(count) + "JZ" + std::string(2 * (vertices - 1), letter) + "\n";
+    };
+    platform::StrokeFont font;
+    std::string why;
+    std::string upToH;
+    for (char c = ' '; c <= 'H'; ++c) upToH += record(2, c == 'H' ? 'K' : 'R');
+    ASSERT_TRUE(bgi::parseHershey(upToH, font, why)) << why;
+
+    std::string badLetter = upToH;
+    badLetter.replace(badLetter.rfind("KK"), 2, "\x80K");
+    EXPECT_FALSE(bgi::parseHershey(badLetter, font, why));
+
+    std::string tooManyPoints = upToH;
+    for (int glyph = 0; glyph < 100; ++glyph) tooManyPoints += record(700, 'S');
+    EXPECT_FALSE(bgi::parseHershey(tooManyPoints, font, why));
+    EXPECT_EQ(why, "glyphs out of range");
 }
 
 TEST(BgiFiles, EveryTruncationAndEveryDamagedByteIsRefused) {

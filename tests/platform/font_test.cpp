@@ -181,6 +181,18 @@ TEST_F(FontFallbackTest, DamagedFontFallsBackToOursWithOneLine) {
     }
 }
 
+TEST_F(FontFallbackTest, OneLineForTheWholeRun) {
+    const std::string path = Prepare([](const std::filesystem::path&) {});
+    platform::startMachine(host);
+    ::testing::internal::CaptureStderr();
+    for (int pass = 0; pass < 3; ++pass) {
+        initgraph(vgaDriver, vgaHighMode, path.c_str());
+        closegraph();
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
 TEST_F(FontFallbackTest, GoodFontLoadsSilently) {
     const std::string path = Prepare([](const std::filesystem::path& f) {
         std::filesystem::copy_file("bgi/TRIP.CHR", f);
