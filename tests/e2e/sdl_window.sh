@@ -56,8 +56,14 @@ echo "picture after $(ms_since "$started") ms"
 sleep 1
 xwd -root -silent | convert xwd:- "$build/sdl_window.png"
 
-xdotool mousemove --window "$window" 20 20 windowfocus --sync "$window" key q
-poll 100 bash -c "! kill -0 $game 2>/dev/null" || fail "still running after q"
+# A key typed while the title is still being drawn is thrown away, as it
+# should be; on a loaded machine that can take longer, so q is typed again.
+ended() { ! kill -0 "$game" 2>/dev/null; }
+for _ in $(seq 10); do
+    xdotool mousemove --window "$window" 20 20 windowfocus --sync "$window" key q
+    poll 10 ended && break
+done
+ended || fail "still running after q"
 wait "$game"
 status=$?
 game=""
