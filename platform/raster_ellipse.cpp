@@ -39,8 +39,19 @@ struct RowRange {
     Coord first, last;
 };
 
-RowRange visibleRows(const Canvas& canvas, Coord cy, Coord ry) {
-    return {std::max<Coord>(cy - ry, canvas.clipTop), std::min<Coord>(cy + ry, canvas.clipBottom)};
+// An ellipse in page coordinates, with the rows of it that the clip shows.
+struct PlacedEllipse {
+    Point centre;
+    Coord rx, ry;
+    RowRange rows;
+};
+
+PlacedEllipse place(const Canvas& canvas, Point centre, Coord xRadius, Coord yRadius) {
+    const Coord rx = xRadius < 0 ? -xRadius : xRadius;
+    const Coord ry = yRadius < 0 ? -yRadius : yRadius;
+    const Point c{centre.x + canvas.originX, centre.y + canvas.originY};
+    return {c, rx, ry,
+            {std::max<Coord>(c.y - ry, canvas.clipTop), std::min<Coord>(c.y + ry, canvas.clipBottom)}};
 }
 
 // Parametric angle of the pixel at offset (dx, dy) from the centre,
@@ -84,10 +95,8 @@ std::int64_t outlineSpan(const Canvas& canvas, std::uint8_t colour, Point centre
 
 std::int64_t drawEllipse(const Canvas& canvas, std::uint8_t colour, Point centre, Coord xRadius,
                          Coord yRadius, Arc arc) {
-    const Coord rx = xRadius < 0 ? -xRadius : xRadius;
-    const Coord ry = yRadius < 0 ? -yRadius : yRadius;
-    centre = {centre.x + canvas.originX, centre.y + canvas.originY};
-    const RowRange rows = visibleRows(canvas, centre.y, ry);
+    const auto [c, rx, ry, rows] = place(canvas, centre, xRadius, yRadius);
+    centre = c;
     std::int64_t written = 0;
     for (Coord y = rows.first; y <= rows.last; ++y) {
         const RowRun run = rowRun(rx, ry, y > centre.y ? y - centre.y : centre.y - y);
@@ -106,10 +115,8 @@ std::int64_t drawEllipse(const Canvas& canvas, std::uint8_t colour, Point centre
 
 std::int64_t fillEllipse(const Canvas& canvas, const Fill& fill, Point centre, Coord xRadius,
                          Coord yRadius) {
-    const Coord rx = xRadius < 0 ? -xRadius : xRadius;
-    const Coord ry = yRadius < 0 ? -yRadius : yRadius;
-    centre = {centre.x + canvas.originX, centre.y + canvas.originY};
-    const RowRange rows = visibleRows(canvas, centre.y, ry);
+    const auto [c, rx, ry, rows] = place(canvas, centre, xRadius, yRadius);
+    centre = c;
     std::int64_t written = 0;
     for (Coord y = rows.first; y <= rows.last; ++y) {
         const RowRun run = rowRun(rx, ry, y > centre.y ? y - centre.y : centre.y - y);
