@@ -107,6 +107,15 @@ TEST(Flows, ClearScoresZeroesTheCounters) {
     EXPECT_TRUE(before.sameRegion(run.shot("title_cleared"), 0, 0, 639, 479));
 }
 
+TEST(Flows, WallOneStepAheadFillsTheWindowFromRow3To63) {
+    const ScriptRun run = RunScript("wall_ahead");
+    const Picture& frame = run.shot("wall_ahead");
+    // Window 1 starts at screen row 1: its rows 3..63 are screen rows 4..64.
+    EXPECT_EQ(frame.count(lightGrey, 160, 4, 480, 64), 321 * 61);
+    EXPECT_EQ(frame.count(0, 160, 1, 480, 3), 321 * 3);
+    EXPECT_EQ(frame.count(0, 160, 65, 480, 67), 321 * 3);
+}
+
 TEST(Flows, RoundEndShowsExplosionsReplayAndRing) {
     const ScriptRun run = RunScript("round_default");
     const Picture& end = run.shot("round_end");
