@@ -71,7 +71,11 @@ bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiti
         for (const Keystroke key : command.keys) pushKeystroke(key);
         return true;
     case script::CommandKind::shot:
-        takeShot(command.shotName);
+        try {
+            takeShot(command.shotName);
+        } catch (const std::runtime_error& failed) {
+            throw ScriptError(command.line, failed.what());
+        }
         return true;
     case script::CommandKind::wait:
         if (blocked) advanceClockTo(deadline);

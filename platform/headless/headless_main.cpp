@@ -37,6 +37,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& file) {
+    // A directory opens as an empty stream on Linux.
+    if (std::filesystem::is_directory(file)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;

@@ -37,7 +37,7 @@ constexpr std::array<NamedKey, 25> namedKeys{{
 
 constexpr std::size_t maxShotNameLength = 100;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::vector<std::string_view> splitWords(std::string_view line) {
     std::vector<std::string_view> words;
@@ -134,7 +134,9 @@ std::vector<Command> parseScript(std::string_view text) {
     while (!text.empty()) {
         ++line;
         const std::size_t newline = text.find('\n');
-        const std::string_view lineText = text.substr(0, newline);
+        std::string_view lineText = text.substr(0, newline);
+        // Scripts written on Windows end their lines with a carriage return.
+        if (lineText.ends_with('\r')) lineText.remove_suffix(1);
         text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
         const std::vector<std::string_view> words = splitWords(lineText);
         if (words.empty() || words[0][0] == '#') continue;

@@ -30,6 +30,16 @@ printf 'wait 10\n\njump 3\n' >"$work/bad.txt"
 expect_status 2 $? "bad script"
 grep -q "line 3: unknown command 'jump'" "$work/bad.err" || fail "bad script: message $(cat "$work/bad.err")"
 
+"$runner" --script "$work" --out "$work/out" 2>/dev/null
+expect_status 2 $? "a directory as the script"
+
+mkdir -p "$work/blocked/x.png"
+printf 'wait 10\nshot x\n' >"$work/blocked.txt"
+(cd "$build" && "$runner" --script "$work/blocked.txt" --out "$work/blocked" 2>"$work/blocked.err")
+expect_status 2 $? "a shot that cannot be written"
+grep -q "line 2: cannot write" "$work/blocked.err" || fail "unwritable shot: message $(cat "$work/blocked.err")"
+[ -e "$work/blocked/trace.txt" ] || fail "unwritable shot: no trace.txt"
+
 printf 'shot ../outside\n' >"$work/escape.txt"
 "$runner" --script "$work/escape.txt" --out "$work/out" 2>/dev/null
 expect_status 2 $? "shot name outside the output directory"

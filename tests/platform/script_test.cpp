@@ -74,6 +74,7 @@ TEST(Script, BadLinesAreNamed) {
         {"key enter", 1, "unknown key"},
         {"key ab", 1, "unknown key"},
         {"key a #", 1, "unknown key '#'"},
+        {"key a\rb", 1, "unknown key"},
         {"key F11", 1, "unknown key"},
         {"key \xc3\xa9", 1, "unknown key '?" "?'"},
         {"wait", 1, "one argument"},
