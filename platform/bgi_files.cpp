@@ -144,20 +144,27 @@ bool writeFile(const std::string& path, std::span<const std::uint8_t> bytes, std
     return true;
 }
 
-bool loadDriver(const std::string& path, Driver& driver, std::string& why) {
+namespace {
+
+// Reads `path` and decodes it; a refusal names the file.
+template <typename Decoded>
+bool loadFile(const std::string& path, Decoded& decoded, std::string& why,
+              bool (*decode)(std::span<const std::uint8_t>, Decoded&, std::string&)) {
     std::vector<std::uint8_t> bytes;
     if (!readFile(path, bytes, why)) return false;
-    if (decodeDriver(bytes, driver, why)) return true;
+    if (decode(bytes, decoded, why)) return true;
     why = path + ": " + why;
     return false;
 }
 
+}  // namespace
+
+bool loadDriver(const std::string& path, Driver& driver, std::string& why) {
+    return loadFile(path, driver, why, &decodeDriver);
+}
+
 bool loadFont(const std::string& path, StrokeFont& font, std::string& why) {
-    std::vector<std::uint8_t> bytes;
-    if (!readFile(path, bytes, why)) return false;
-    if (decodeFont(bytes, font, why)) return true;
-    why = path + ": " + why;
-    return false;
+    return loadFile(path, font, why, &decodeFont);
 }
 
 }  // namespace platform::bgi

@@ -12,12 +12,14 @@
 #include "platform/graphics.h"
 #include "platform/graphics_recorder.h"
 #include "platform/services.h"
+#include "tests/support/match_runner.h"
 #include "tests/support/play_screen_fixture.h"
 
 namespace {
 
 using platform::GraphicsCall;
 using platform::Shot;
+using testing_support::CallsNamed;
 using testing_support::CopyPage;
 using testing_support::CountColour;
 using testing_support::HeadOnCrash;
@@ -28,16 +30,9 @@ using testing_support::TraceEvents;
 constexpr const char* answerPrompt = "untilkey\nkey Space\nwait 1000\n";
 constexpr int dirt = 5;  // a colour the round end never draws
 
-std::vector<GraphicsCall> Named(const std::vector<GraphicsCall>& calls, const std::string& name) {
-    std::vector<GraphicsCall> found;
-    std::copy_if(calls.begin(), calls.end(), std::back_inserter(found),
-                 [&](const GraphicsCall& call) { return call.name == name; });
-    return found;
-}
-
 // The explosion's putpixels: those inside the two windows.
 std::vector<GraphicsCall> ExplosionPixels(const std::vector<GraphicsCall>& calls) {
-    std::vector<GraphicsCall> found = Named(calls, "putpixel");
+    std::vector<GraphicsCall> found = CallsNamed(calls, {"putpixel"});
     std::erase_if(found, [](const GraphicsCall& call) { return call.args[1] > 67 && call.args[1] < 132; });
     return found;
 }
@@ -176,8 +171,8 @@ TEST(RoundEnd, PagesFollowFlickerControl) {
             platform::GraphicsRecorder recorder;
             FinishRound(match);
             EXPECT_EQ(drawPage, c.drawPageAfter);
-            std::vector<GraphicsCall> pageCalls = Named(recorder.calls(), "setactivepage");
-            const auto shown = Named(recorder.calls(), "setvisualpage");
+            std::vector<GraphicsCall> pageCalls = CallsNamed(recorder.calls(), {"setactivepage"});
+            const auto shown = CallsNamed(recorder.calls(), {"setvisualpage"});
             pageCalls.insert(pageCalls.end(), shown.begin(), shown.end());
             EXPECT_EQ(pageCalls, c.pageCalls);
             if (!c.pageCalls.empty()) {
