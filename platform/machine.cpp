@@ -11,13 +11,13 @@ namespace platform {
 namespace {
 
 NullHost detachedHost;
+// Constant-initialised, so reaching it costs no guard on the hot path of
+// every graphics call.
+constinit Machine theMachine;
 
 }  // namespace
 
-Machine& machine() {
-    static Machine instance;
-    return instance;
-}
+Machine& machine() { return theMachine; }
 
 void startMachine(Host& host) {
     Machine& m = machine();
