@@ -3,17 +3,51 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <iostream>
 
 #include "platform/sdl/real_clock.h"
 
 namespace platform {
 
-std::unique_ptr<SdlAudio> SdlAudio::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::cerr << "zoltbikes: no sound: " << SDL_GetError() << '\n';
-        return nullptr;
+namespace {
+
+// The sound libraries below SDL print their own complaints when there is no
+// device; while the device opens, standard error goes nowhere, so that a
+// machine without sound says so in our one line.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved(dup(STDERR_FILENO)) {
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        if (saved >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0) close(nowhere);
     }
+    ~QuietStandardError() {
+        if (saved < 0) return;
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved;
+};
+
+// SDL's audio subsystem and the device, or SDL's reason why not.
+SDL_AudioDeviceID openDevice(const SDL_AudioSpec& wanted) {
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return device;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::open() {
     std::unique_ptr<SdlAudio> audio(new SdlAudio);
     SDL_AudioSpec wanted{};
     wanted.freq = ToneSynth::sampleRate;
@@ -24,10 +58,9 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
     wanted.userdata = audio.get();
     audio->callbackTime = realNow();
     audio->callbackPosition = -bufferSamples;
-    audio->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    audio->device = openDevice(wanted);
     if (audio->device == 0) {
         std::cerr << "zoltbikes: no sound: " << SDL_GetError() << '\n';
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     SDL_PauseAudioDevice(audio->device, 0);
@@ -35,6 +68,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
 }
 
 SdlAudio::~SdlAudio() {
+    if (device == 0) return;  // never opened: openDevice has tidied up
     SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

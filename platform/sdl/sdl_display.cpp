@@ -25,11 +25,17 @@ std::array<std::uint32_t, 16> argbPalette() {
     return argb;
 }
 
-// 2x the base size when the desktop has room for it, else 1x.
+// Room for a window manager's title bar and frame around the picture.
+constexpr int decorationAllowance = 64;
+
+// 2x the base size when the desktop has room for it and its frame, else 1x.
 int defaultScale() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return usable.w >= 2 * baseWidth && usable.h >= 2 * baseHeight ? 2 : 1;
+    return usable.w >= 2 * baseWidth + decorationAllowance &&
+                   usable.h >= 2 * baseHeight + decorationAllowance
+               ? 2
+               : 1;
 }
 
 // Without a display SDL falls back to drawing into memory, a window that no

@@ -10,8 +10,9 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t phaseCycle = 2 * ToneSynth::sampleRate;
-// Peaks about -12 dBFS once the high-pass adds its overshoot at the edges.
-constexpr double amplitude = 0.165;
+// The lowest tones peak at -12 dBFS, the high-pass's overshoot at the edges
+// included; higher ones peak lower, as the low-pass rounds their edges.
+constexpr double amplitude = 0.13;
 constexpr double highPassHz = 120;
 constexpr double lowPassHz = 4500;
 constexpr double tiny = 1e-20;

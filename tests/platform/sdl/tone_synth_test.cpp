@@ -105,9 +105,9 @@ TEST(ToneSynth, BackToBackStepsEachKeepTheirPitch) {
 TEST(ToneSynth, PeaksStayAroundMinusTwelveDecibels) {
     for (const int hz : {32, 100, 256, 512, 799, 2000}) {
         const std::vector<float> y = render({{0, hz}}, rate / 2);
-        const double dbfs = 20 * std::log10(peak(y, rate / 5, rate / 2));
-        EXPECT_GT(dbfs, -15) << hz << " Hz";
-        EXPECT_LT(dbfs, -9) << hz << " Hz";
+        const double dbfs = 20 * std::log10(peak(y, 0, rate / 2));  // the first edges included
+        EXPECT_GT(dbfs, -17) << hz << " Hz";
+        EXPECT_LT(dbfs, -11.5) << hz << " Hz";
     }
 }
 
