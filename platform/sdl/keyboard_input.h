@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "platform/machine.h"
-#include "platform/sdl/typematic.h"
+#include "platform/realtime/typematic.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 
 #include <iostream>
 
-#include "platform/sdl/real_clock.h"
+#include "platform/realtime/real_clock.h"
 
 namespace platform {
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "platform/machine.h"
-#include "platform/sdl/tone_synth.h"
-#include "platform/sdl/tone_timeline.h"
+#include "platform/realtime/tone_synth.h"
+#include "platform/realtime/tone_timeline.h"
 
 namespace platform {
 

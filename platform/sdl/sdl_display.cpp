@@ -7,7 +7,7 @@
 #include <array>
 
 #include "platform/palette.h"
-#include "platform/sdl/picture_scaling.h"
+#include "platform/realtime/picture_scaling.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/sdl/real_clock.h"
+#include "platform/realtime/real_clock.h"
 
 namespace platform {
 

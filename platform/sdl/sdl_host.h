@@ -7,7 +7,7 @@
 
 #include "platform/machine.h"
 #include "platform/sdl/keyboard_input.h"
-#include "platform/sdl/pacer.h"
+#include "platform/realtime/pacer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 

@@ -1,5 +1,5 @@
 // Pacing against real time and the retrace timetable.
-#include "platform/sdl/pacer.h"
+#include "platform/realtime/pacer.h"
 
 #include <gtest/gtest.h>
 

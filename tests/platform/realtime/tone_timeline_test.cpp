@@ -1,5 +1,5 @@
 // Placing speaker changes stamped with virtual time in the sample stream.
-#include "platform/sdl/tone_timeline.h"
+#include "platform/realtime/tone_timeline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The speaker's sound rendered offline: where each tone starts, its pitch,
 // how long it lasts, its level and the silence after it.
-#include "platform/sdl/tone_synth.h"
+#include "platform/realtime/tone_synth.h"
 
 #include <gtest/gtest.h>
 

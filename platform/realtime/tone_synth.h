@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl/spsc_ring.h"
+#include "platform/realtime/spsc_ring.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // The PC keyboard's repeat of the key pressed last.
-#include "platform/sdl/typematic.h"
+#include "platform/realtime/typematic.h"
 
-#include "platform/sdl/real_clock.h"
+#include "platform/realtime/real_clock.h"
 
 namespace platform {
 

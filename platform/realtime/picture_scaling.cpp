@@ -1,5 +1,5 @@
 // 4:3 letterboxing and integer pre-scale factors.
-#include "platform/sdl/picture_scaling.h"
+#include "platform/realtime/picture_scaling.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Square-wave synthesis with PolyBLEP edges and a small speaker's band.
-#include "platform/sdl/tone_synth.h"
+#include "platform/realtime/tone_synth.h"
 
 #include <algorithm>
 #include <cmath>

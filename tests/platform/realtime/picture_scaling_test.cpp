@@ -1,5 +1,5 @@
 // The 4:3 box in the window and the integer pre-scale that covers it.
-#include "platform/sdl/picture_scaling.h"
+#include "platform/realtime/picture_scaling.h"
 
 #include <gtest/gtest.h>
 

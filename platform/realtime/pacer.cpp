@@ -1,7 +1,7 @@
 // Pacing of the program against real time, and the retrace timetable.
-#include "platform/sdl/pacer.h"
+#include "platform/realtime/pacer.h"
 
-#include "platform/sdl/real_clock.h"
+#include "platform/realtime/real_clock.h"
 
 namespace platform {
 

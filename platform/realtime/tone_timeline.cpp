@@ -1,10 +1,10 @@
 // Virtual time to sample positions.
-#include "platform/sdl/tone_timeline.h"
+#include "platform/realtime/tone_timeline.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/sdl/real_clock.h"
+#include "platform/realtime/real_clock.h"
 
 namespace platform {
 
