@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "platform/key_timeline.h"
 #include "platform/machine_state.h"
 
 namespace platform {
@@ -51,6 +52,7 @@ void chargeTime(Nanoseconds cost) {
 void advanceClockTo(Nanoseconds when) {
     Machine& m = machine();
     if (when > m.clock) m.clock = when;
+    feedKeyTimeline(m.clock);
     currentHost().clockAdvanced(m.clock);
 }
 

@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/key_timeline.h"
 #include "platform/realtime/real_clock.h"
 
 namespace platform {
@@ -28,8 +30,11 @@ SdlLibrary::SdlLibrary() {
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
-SdlHost::SdlHost() : audio(SdlAudio::open()), keyboard([](Keystroke stroke) { pushKeystroke(stroke); }) {
+SdlHost::SdlHost()
+    : audio(SdlAudio::open()),
+      keyboard([this](Keystroke stroke) { keys.add({liveStamp(pacer.virtualAt(realNow())), stroke}); }) {
     pacer.anchor(0, realNow());
+    attachKeyTimeline(&keys);
 }
 
 void SdlHost::clockAdvanced(Nanoseconds now) {
@@ -116,15 +121,22 @@ void SdlHost::waitForKeystroke() {
     const Nanoseconds waitBegan = now();
     try {
         while (keyboardEmpty()) {
-            advanceClockTo(pacer.virtualAt(realNow()));
+            const Nanoseconds realTimeNow = pacer.virtualAt(realNow());
+            const std::optional<Nanoseconds> due = keys.nextAt();
+            // The clock ends the wait exactly at the key's stamp, as a replay's will.
+            if (due && *due <= realTimeNow) {
+                advanceClockTo(*due);
+                continue;
+            }
+            advanceClockTo(realTimeNow);
             Nanoseconds timeout = idleWake;
             // The picture drawn last is latched at the first retrace of the wait.
             if (lastLatchAt < waitBegan) timeout = pacer.realAt(nextRetraceAt) - realNow();
+            if (due) timeout = std::min(timeout, pacer.realAt(*due) - realNow());
             if (const auto repeat = keyboard.nextRepeatAt()) timeout = std::min(timeout, *repeat - realNow());
             waitForEvent(timeout);
             keyboard.repeatsDue(realNow());
         }
-        advanceClockTo(pacer.virtualAt(realNow()));
     } catch (...) {
         waitingForKey = false;
         throw;

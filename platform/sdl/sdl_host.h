@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/key_timeline.h"
 #include "platform/machine.h"
 #include "platform/sdl/keyboard_input.h"
 #include "platform/realtime/pacer.h"
@@ -52,6 +53,9 @@ private:
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<SdlDisplay> display;
     Pacer pacer;
+    // Every keystroke heard enters the buffer through it, at a point a
+    // recording can name.
+    KeyTimeline keys;
     KeyboardInput keyboard;
     Frame latched;
     Nanoseconds nextWorkAt = 0;
