@@ -1,34 +1,27 @@
-// Square-wave synthesis with PolyBLEP edges and a small speaker's band.
+// The timer chip's edges, band-limited, through a small speaker's band.
 #include "platform/realtime/tone_synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 namespace platform {
 
 namespace {
 
-constexpr std::uint32_t phaseCycle = 2 * ToneSynth::sampleRate;
+// Timer pulses and samples: `pulseScale` pulses last `sampleScale` samples
+// exactly (4375 and 176 at 48 kHz), so edges are placed without rounding.
+constexpr std::int64_t pulseSampleGcd =
+    std::gcd(SpeakerTimer::clockHzTimes88, SpeakerTimer::clockDivisor * ToneSynth::sampleRate);
+constexpr std::int64_t pulseScale = SpeakerTimer::clockHzTimes88 / pulseSampleGcd;
+constexpr std::int64_t sampleScale = SpeakerTimer::clockDivisor * ToneSynth::sampleRate / pulseSampleGcd;
 // The lowest tones peak at -12 dBFS, the high-pass's overshoot at the edges
 // included; higher ones peak lower, as the low-pass rounds their edges.
 constexpr double amplitude = 0.13;
 constexpr double highPassHz = 120;
 constexpr double lowPassHz = 4500;
 constexpr double tiny = 1e-20;
-
-// The correction that smooths a unit step falling within one sample of t.
-double polyBlep(double t, double dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1;
-    }
-    if (t > 1 - dt) {
-        t = (t - 1) / dt;
-        return t * t + t + t + 1;
-    }
-    return 0;
-}
 
 double flushTiny(double value) { return std::abs(value) < tiny ? 0 : value; }
 
@@ -55,9 +48,8 @@ void ToneSynth::render(float* out, int count) {
         applyDueChanges();
         int run = count - done;
         if (const auto next = changes.peek()) run = static_cast<int>(std::min<std::int64_t>(run, next->at - rendered));
-        for (int i = 0; i < run; ++i) out[done + i] = static_cast<float>(speaker(oscillator()));
+        for (int i = 0; i < run; ++i, ++rendered) out[done + i] = static_cast<float>(speaker(nextSample()));
         done += run;
-        rendered += run;
     }
 }
 
@@ -69,22 +61,39 @@ void ToneSynth::applyDueChanges() {
     }
 }
 
-// Above half the sample rate the speaker's tone is inaudible: silence.
-void ToneSynth::setTone(int newHz) {
-    if (newHz <= 0 || newHz >= sampleRate / 2) newHz = 0;
-    // From silence the first edge falls half a sample before the tone starts.
-    if (hz == 0 && newHz > 0) phase = static_cast<std::uint32_t>(newHz);
-    hz = newHz;
+// A step at the sample's own instant is half heard in that sample. Above
+// half the sample rate the speaker's tone is inaudible: silence.
+void ToneSynth::setTone(int hz) {
+    if (hz <= 0 || hz >= sampleRate / 2) {
+        stepAtSample += level() / 2;
+        timer.stop();
+    } else if (timer.sounding()) {
+        timer.write(SpeakerTimer::countFor(hz));
+    } else {
+        timer.start(rendered * pulseScale / sampleScale + 1, SpeakerTimer::countFor(hz));
+        stepAtSample -= level() / 2;
+    }
 }
 
-double ToneSynth::oscillator() {
-    if (hz == 0) return 0;
-    const double t = static_cast<double>(phase) / phaseCycle;
-    const double dt = static_cast<double>(hz) / sampleRate;
-    const double falling = t < 0.5 ? t + 0.5 : t - 0.5;
-    const double level = (t < 0.5 ? 1.0 : -1.0) + polyBlep(t, dt) - polyBlep(falling, dt);
-    phase = (phase + 2 * static_cast<std::uint32_t>(hz)) % phaseCycle;
-    return amplitude * level;
+double ToneSynth::level() const {
+    if (!timer.sounding()) return 0;
+    return timer.high() ? amplitude : -amplitude;
+}
+
+// The level at this sample's instant, with each edge up to the next instant
+// smoothed over the two samples around it (a two-sample polynomial step).
+double ToneSynth::nextSample() {
+    double value = level() + carried + stepAtSample;
+    carried = stepAtSample = 0;
+    const std::int64_t nextInstant = (rendered + 1) * pulseScale;
+    while (timer.sounding() && timer.nextEdge() * sampleScale <= nextInstant) {
+        const double before = static_cast<double>(nextInstant - timer.nextEdge() * sampleScale) / pulseScale;
+        const double step = -2 * level();
+        value += step * before * before / 2;
+        carried -= step * (1 - before) * (1 - before) / 2;
+        timer.passEdge();
+    }
+    return value;
 }
 
 double ToneSynth::speaker(double x) {

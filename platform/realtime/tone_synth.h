@@ -1,16 +1,20 @@
-// The PC speaker as sound: a band-limited square wave at the requested
-// frequency, changed at exact sample positions from a queue that the
-// program's thread fills and the audio thread drains, then filtered like a
-// small speaker. Knows no audio device, so that it can be rendered offline.
+// The PC speaker as sound: the timer chip's square wave, its edges
+// band-limited where they fall between samples, then filtered like a small
+// speaker. Tone changes come at exact sample positions from a queue that the
+// program's thread fills and the audio thread drains. Knows no audio device,
+// so that it can be rendered offline.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/realtime/speaker_timer.h"
 #include "platform/realtime/spsc_ring.h"
 
 namespace platform {
 
-// At sample position `at`, the speaker starts sounding `hz` (0: silence).
+// At sample position `at`, the program asks for `hz` (0: silence). From
+// silence the tone starts there; while sounding, the chip takes the new
+// pitch up at the end of the half-cycle under way.
 struct ToneChange {
     std::int64_t at = 0;
     int hz = 0;
@@ -34,15 +38,17 @@ public:
 private:
     void applyDueChanges();
     void setTone(int hz);
-    double oscillator();
+    double level() const;
+    double nextSample();
     double speaker(double x);
 
     SpscRing<ToneChange, queueCapacity> changes;
     std::int64_t rendered = 0;
-    int hz = 0;
-    // Phase in 1 / (2 * sampleRate) of a cycle, so that both the step per
-    // sample (2 * hz) and the half-sample start are whole: it wraps exactly.
-    std::uint32_t phase = 0;
+    SpeakerTimer timer;
+    // The band-limiting of a step at a sample's own instant, and of steps
+    // since the last sample, both due in the next sample.
+    double stepAtSample = 0;
+    double carried = 0;
     // Speaker filter: one-pole high-pass, then a two-pole low-pass.
     double highPassIn = 0;
     double highPassOut = 0;

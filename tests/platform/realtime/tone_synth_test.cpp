@@ -6,7 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <numbers>
 #include <vector>
+
+#include "app/menu.h"
+#include "platform/machine.h"
+#include "platform/realtime/tone_timeline.h"
 
 namespace platform {
 namespace {
@@ -16,10 +22,11 @@ constexpr std::int64_t msSamples = rate / 1000;
 
 std::vector<float> render(const std::vector<ToneChange>& changes, std::int64_t samples) {
     ToneSynth synth;
-    for (const ToneChange& change : changes) EXPECT_TRUE(synth.schedule(change));
+    std::size_t queued = 0;
     std::vector<float> out(static_cast<std::size_t>(samples));
-    // Uneven blocks, as an audio device asks for them.
+    // Uneven blocks, as an audio device asks for them, the queue kept full.
     for (std::size_t done = 0, block = 1; done < out.size(); done += block, block = block * 7 % 509 + 1) {
+        while (queued < changes.size() && synth.schedule(changes[queued])) ++queued;
         block = std::min(block, out.size() - done);
         synth.render(out.data() + done, static_cast<int>(block));
     }
@@ -52,6 +59,64 @@ std::int64_t firstAbove(const std::vector<float>& y, std::int64_t from, double l
         if (std::abs(y[n]) > level) return n;
     }
     return -1;
+}
+
+double rms(const std::vector<float>& y, std::int64_t from, std::int64_t to) {
+    double sum = 0;
+    for (std::int64_t n = from; n < to; ++n) sum += double{y[n]} * y[n];
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+// The largest share of the energy of y[from, from + 2^16) that any one band
+// of `bandHz` holds.
+double largestBandShare(const std::vector<float>& y, std::int64_t from, int bandHz) {
+    std::vector<std::complex<double>> x(std::size_t{1} << 16);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = y[from + static_cast<std::int64_t>(i)];
+    // Radix-2 FFT, in place.
+    for (std::size_t i = 1, j = 0; i < x.size(); ++i) {
+        std::size_t bit = x.size() >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(x[i], x[j]);
+    }
+    for (std::size_t length = 2; length <= x.size(); length <<= 1) {
+        const std::complex<double> turn = std::polar(1.0, -2 * std::numbers::pi / static_cast<double>(length));
+        for (std::size_t i = 0; i < x.size(); i += length) {
+            std::complex<double> w = 1;
+            for (std::size_t k = 0; k < length / 2; ++k, w *= turn) {
+                const std::complex<double> even = x[i + k];
+                const std::complex<double> odd = x[i + k + length / 2] * w;
+                x[i + k] = even + odd;
+                x[i + k + length / 2] = even - odd;
+            }
+        }
+    }
+    std::vector<double> bands(rate / 2 / bandHz + 1);
+    double total = 0;
+    for (std::size_t bin = 1; bin < x.size() / 2; ++bin) {
+        const double energy = std::norm(x[bin]);
+        bands[bin * rate / x.size() / bandHz] += energy;
+        total += energy;
+    }
+    return *std::max_element(bands.begin(), bands.end()) / total;
+}
+
+// The speaker as a fresh program drives it: the title, a match begun with
+// Enter, its countdown and, after the head-on crash, the explosion, up to
+// the round's prompt. Each change at the sample of its virtual time.
+std::vector<ToneChange> programsSpeaker() {
+    struct Recorder : NullHost {
+        std::vector<ToneChange> changes;
+        ToneTimeline timeline{rate, 0, 0};
+        int waits = 0;
+        void waitForKeystroke() override {
+            if (waits++ > 0) throw ProgramStop{0, true};
+            pushKeystroke({13, 0});
+        }
+        void speakerChanged(Nanoseconds at, int hz) override { changes.push_back({timeline.samplesIn(at), hz}); }
+    } recorder;
+    runProgram(recorder, ZoltBikesProgram);
+    return recorder.changes;
 }
 
 struct Tone {
@@ -121,6 +186,23 @@ TEST(ToneSynth, TheExplosionsRapidChangesEndInSilence) {
     const std::vector<float> y = render(changes, at + 50 * msSamples);
     EXPECT_GT(peak(y, 0, at), 0.05);
     EXPECT_LT(peak(y, at + 30 * msSamples, at + 50 * msSamples), 1e-6);
+}
+
+TEST(ToneSynth, TheExplosionIsBroadbandNoiseAsLoudAsTheCountdown) {
+    const std::vector<ToneChange> changes = programsSpeaker();
+    const int countdown[] = {256, 0, 256, 0, 256, 0, 512, 0};
+    const auto beep = std::search(changes.begin(), changes.end(), std::begin(countdown), std::end(countdown),
+                                  [](ToneChange change, int hz) { return change.hz == hz; });
+    ASSERT_EQ(changes.end() - beep, 30000 + 9) << "the countdown, then the explosion";
+    // The explosion: its 30000 tones and the final off.
+    const std::int64_t explosionStart = beep[8].at;
+    const std::int64_t explosionEnd = changes.back().at;
+    ASSERT_GT(explosionEnd - explosionStart, std::int64_t{1} << 16);
+
+    const std::vector<float> y = render(changes, explosionEnd + rate / 10);
+    EXPECT_LT(largestBandShare(y, explosionStart, 50), 0.2);
+    const double loudness = 20 * std::log10(rms(y, explosionStart, explosionEnd) / rms(y, beep->at, beep->at + 200 * msSamples));
+    EXPECT_LT(std::abs(loudness), 6) << "explosion against the countdown, dB";
 }
 
 TEST(ToneSynth, ALateChangeTakesEffectAtOnce) {
