@@ -51,6 +51,9 @@ public:
     virtual bool openDisplay(int width, int height, std::string& whyNot) = 0;
     // The picture shown changed mode (initgraph, closegraph). Optional.
     virtual void displayModeChanged() {}
+    // Where else to look for the run-time files of a relative path when the
+    // current directory lacks it; empty for nowhere else.
+    virtual std::string fallbackFileDirectory() const { return {}; }
 };
 
 // A host with no display of its own, for tests and benchmarks: the clock runs

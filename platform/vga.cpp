@@ -15,8 +15,27 @@ namespace {
 constexpr int sizeFactors[11][2] = {{1, 1}, {3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3},
                                     {5, 3}, {2, 1}, {5, 2}, {3, 1}, {4, 1}};
 
-std::string fileIn(const char* path, std::string_view name) {
-    return (std::filesystem::path(path ? path : "") / name).string();
+std::string fileIn(const std::filesystem::path& directory, std::string_view name) {
+    return (directory / name).string();
+}
+
+// The directory of initgraph's path: as given, or, when that is a relative
+// directory that does not exist, the same below the host's fallback. When
+// neither exists, `looked` names both places tried.
+std::filesystem::path runtimeDirectory(const char* path, std::string& looked) {
+    namespace fs = std::filesystem;
+    const fs::path given(path ? path : "");
+    const std::string fallback = currentHost().fallbackFileDirectory();
+    std::error_code error;
+    if (given.empty() || given.is_absolute() || fallback.empty() || fs::is_directory(given, error)) return given;
+    const fs::path beside = fs::path(fallback) / given;
+    if (fs::is_directory(beside, error)) return beside;
+    const fs::path here = fs::absolute(given, error).lexically_normal();
+    looked = here.string();
+    if (!fs::equivalent(here.parent_path(), beside.parent_path(), error)) {
+        looked += " and " + beside.lexically_normal().string();
+    }
+    return given;
 }
 
 // The font file already complained about in this run: the menu opens the
@@ -50,9 +69,14 @@ bool openMode(int driver, int mode, const char* path, std::string& why) {
         why = "initgraph: driver " + std::to_string(driver) + " is not the VGA driver (9)";
         return false;
     }
-    const std::string driverFile = fileIn(path, bgi::driverFileName);
+    std::string looked;
+    const std::filesystem::path directory = runtimeDirectory(path, looked);
+    const std::string driverFile = fileIn(directory, bgi::driverFileName);
     bgi::Driver loaded;
-    if (!bgi::loadDriver(driverFile, loaded, why)) return false;
+    if (!bgi::loadDriver(driverFile, loaded, why)) {
+        if (!looked.empty()) why += " (looked in " + looked + ")";
+        return false;
+    }
     const bgi::ModeEntry* entry = bgi::findMode(loaded, mode);
     if (!entry) {
         why = driverFile + " has no mode " + std::to_string(mode);
@@ -68,7 +92,7 @@ bool openMode(int driver, int mode, const char* path, std::string& why) {
         v.pages[static_cast<std::size_t>(p)].assign(std::size_t(entry->width) * entry->height, 0);
     }
     v.viewport = {0, 0, entry->width - 1, entry->height - 1, false};
-    v.triplex = loadTriplex(fileIn(path, bgi::fontFileName));
+    v.triplex = loadTriplex(fileIn(directory, bgi::fontFileName));
     updateCanvas();
     return true;
 }

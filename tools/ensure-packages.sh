@@ -16,6 +16,7 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# What building the game needs.
-build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev hershey-fonts-data
-                libgtest-dev googletest libbenchmark-dev)
+# What building and playing the game needs.
+game_packages=(cmake make g++ pkg-config libsdl2-dev hershey-fonts-data)
+# What the headless runner, the tests and the benchmarks need besides.
+test_packages=(libpng-dev libgtest-dev googletest libbenchmark-dev)

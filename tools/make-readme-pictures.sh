@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(mkdir -p "${1:-$root/build}" && cd "${1:-$root/build}" && pwd)
 source "$root/tools/ensure-packages.sh"
-ensure_packages "${build_packages[@]}" imagemagick
+ensure_packages "${game_packages[@]}" libpng-dev imagemagick
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target zoltbikes-headless bgi_files >/dev/null

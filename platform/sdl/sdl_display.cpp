@@ -46,6 +46,8 @@ void chooseVisibleVideoDrivers() {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const std::string name = SDL_GetVideoDriver(i);
         if (name == "offscreen" || name == "dummy") continue;
+        // Its library complains on standard error when there is no session.
+        if (name == "wayland" && !SDL_getenv("WAYLAND_DISPLAY")) continue;
         drivers += (drivers.empty() ? "" : ",") + name;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());

@@ -31,10 +31,19 @@ SdlLibrary::SdlLibrary() {
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
 SdlHost::SdlHost()
-    : audio(SdlAudio::open()),
-      keyboard([this](Keystroke stroke) { keys.add({liveStamp(pacer.virtualAt(realNow())), stroke}); }) {
-    pacer.anchor(0, realNow());
+    : keyboard([this](Keystroke stroke) { keys.add({liveStamp(pacer.virtualAt(realNow())), stroke}); }) {
     attachKeyTimeline(&keys);
+}
+
+std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot) {
+    std::unique_ptr<SdlHost> host(new SdlHost);
+    // The window first: without one the program cannot run, and it should
+    // say only that.
+    host->display = SdlDisplay::open(whyNot);
+    if (!host->display) return nullptr;
+    host->audio = SdlAudio::open();
+    host->pacer.anchor(0, realNow());
+    return host;
 }
 
 void SdlHost::clockAdvanced(Nanoseconds now) {
@@ -57,7 +66,6 @@ void SdlHost::work(Nanoseconds now) {
 // The picture the monitor would show from this retrace on.
 void SdlHost::latchRetrace(Nanoseconds now) {
     lastLatchAt = now;
-    if (!display) return;
     const Picture picture = visiblePicture();
     const int width = picture.pixels ? picture.width : 0;
     const int height = picture.pixels ? picture.height : 0;
@@ -78,7 +86,6 @@ int SdlHost::retraceHz() const {
 }
 
 void SdlHost::pumpEvents() {
-    if (!display) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
 }
@@ -105,10 +112,6 @@ void SdlHost::sleepUntil(Nanoseconds until) {
 }
 
 bool SdlHost::waitForEvent(Nanoseconds timeout) {
-    if (!display) {
-        SDL_Delay(static_cast<Uint32>(wholeMsRoundedUp(timeout)));
-        return false;
-    }
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, wholeMsRoundedUp(timeout))) return false;
     handle(event);
@@ -148,19 +151,19 @@ void SdlHost::speakerChanged(Nanoseconds at, int hz) {
     if (audio) audio->speakerChanged(at, pacer.realAt(at), hz);
 }
 
-bool SdlHost::openDisplay(int, int, std::string& whyNot) {
-    if (!display) {
-        display = SdlDisplay::open(whyNot);
-        if (!display) return false;
-        // Opening a window takes real time the program never meant to spend.
-        pacer.anchor(now(), realNow());
-    }
-    return true;
-}
+// The window is open from the start.
+bool SdlHost::openDisplay(int, int, std::string&) { return true; }
 
 void SdlHost::displayModeChanged() {
     nextRetraceAt = nextRetrace(now(), retraceHz());
     nextWorkAt = std::min(nextWorkAt, nextRetraceAt);
+}
+
+std::string SdlHost::fallbackFileDirectory() const {
+    char* base = SDL_GetBasePath();
+    const std::string directory = base ? base : "";
+    SDL_free(base);
+    return directory;
 }
 
 }  // namespace platform

@@ -25,15 +25,21 @@ public:
 
 class SdlHost : public Host {
 public:
-    SdlHost();
+    // The host with its window open, or null with SDL's reason when no window
+    // can be opened.
+    static std::unique_ptr<SdlHost> open(std::string& whyNot);
 
     void clockAdvanced(Nanoseconds now) override;
     void waitForKeystroke() override;
     void speakerChanged(Nanoseconds at, int hz) override;
     bool openDisplay(int width, int height, std::string& whyNot) override;
     void displayModeChanged() override;
+    // Beside the executable, so that it runs from anywhere in a build tree.
+    std::string fallbackFileDirectory() const override;
 
 private:
+    SdlHost();
+
     // Real work happens this often at most, in virtual time, besides retraces.
     static constexpr Nanoseconds workInterval = 2'000'000;
     // While the program waits for a key, the clock is brought up to date this often.

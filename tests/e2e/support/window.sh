@@ -1,0 +1,71 @@
+# Helpers for tests of the real window under a virtual X server, sourced by
+# the e2e scripts. They keep their files in $work and call fail() there.
+
+# Polls `command` every 0.1 s for at most `tenths` tries.
+poll() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
+
+# Starts Xvfb on a display it picks itself and exports DISPLAY; $xvfb is its pid.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    poll 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(cat "$work/display")"
+}
+
+# Starts the game with the given command line, silent and with its output in
+# $work/game.out and game.err; $game is its pid.
+start_game() {
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$@" >"$work/game.out" 2>"$work/game.err" &
+    game=$!
+}
+
+find_window() {
+    window=$(xdotool search --name '^ZoltBikes$' 2>/dev/null | head -1)
+    [ -n "$window" ]
+}
+
+# The screen is black until the title screen has been drawn and presented.
+screen_lit() {
+    xwd -root -silent | convert xwd:- "$work/screen.png" &&
+        [ "$(convert "$work/screen.png" -format '%[fx:maxima>0]' info:)" = 1 ]
+}
+
+# Waits for the window and its first picture; $window is the window's id.
+wait_for_title() {
+    poll 100 find_window || fail "no window titled ZoltBikes"
+    poll 100 screen_lit || fail "the window stayed black"
+}
+
+game_ended() { ! kill -0 "$game" 2>/dev/null; }
+
+# Types q until the game ends (a key typed while the title is still being
+# drawn is thrown away, as it should be, and a loaded machine takes longer),
+# and checks that it ended with exit code 0.
+quit_with_q() {
+    for _ in $(seq 10); do
+        xdotool mousemove --window "$window" 20 20 windowfocus --sync "$window" key q
+        poll 10 game_ended && break
+    done
+    game_ended || fail "still running after q"
+    wait "$game"
+    local status=$?
+    game=""
+    [ "$status" -eq 0 ] || fail "exit code $status after q"
+}
+
+stop_window_test() {
+    [ -n "${game:-}" ] && kill "$game" 2>/dev/null
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
