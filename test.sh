@@ -12,11 +12,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-# The window test is left out here: the X and audio libraries' own leaks are
-# not ours. The soak plays 200 matches instead of its quick default.
+# The soak plays 200 matches instead of its quick default.
 CXX=clang++ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZOLT_SANITIZE=ON
 cmake --build build/sanitize -j"$jobs"
-ZOLT_SOAK_MATCHES=200 ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -E sdl_window
+ZOLT_SOAK_MATCHES=200 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
 # Every reader of outside bytes (driver, font, font source, key script) under
 # libFuzzer for a bounded time.

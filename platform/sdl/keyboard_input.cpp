@@ -21,7 +21,9 @@ KeyboardInput::HostRequest KeyboardInput::handle(const SDL_Event& event, Nanosec
 KeyboardInput::HostRequest KeyboardInput::keyDown(const SDL_KeyboardEvent& key, Nanoseconds now) {
     // The host's own repeats, and the text they bring, are not the PC's.
     if (key.repeat) return HostRequest::none;
-    const KeyMeaning meaning = meaningOfKeyPress(key.keysym.scancode, key.keysym.sym, key.keysym.mod);
+    const auto mapped = keys.find(key.keysym.scancode);
+    const KeyMeaning meaning = mapped ? KeyMeaning{KeyMeaning::Kind::keystroke, *mapped}
+                                      : meaningOfKeyPress(key.keysym.scancode, key.keysym.sym, key.keysym.mod);
     if (meaning.kind != KeyMeaning::Kind::nothing) characterPending = meaning.kind == KeyMeaning::Kind::character;
     switch (meaning.kind) {
     case KeyMeaning::Kind::hostFullscreen: return HostRequest::toggleFullscreen;

@@ -10,6 +10,7 @@
 
 #include "platform/machine.h"
 #include "platform/realtime/typematic.h"
+#include "platform/sdl/key_map_file.h"
 
 namespace platform {
 
@@ -19,6 +20,8 @@ public:
     enum class HostRequest { none, toggleFullscreen };
 
     explicit KeyboardInput(Sink sink) : sink(std::move(sink)) {}
+    // From now on the keys in `map` give their keystroke in place of their own.
+    void remap(KeyMap map) { keys = std::move(map); }
 
     // Takes key, text and focus events (others are ignored); `now` is real time.
     HostRequest handle(const SDL_Event& event, Nanoseconds now);
@@ -30,6 +33,7 @@ private:
     void text(const char* utf8);
 
     Sink sink;
+    KeyMap keys;
     Typematic typematic;
     // The last press waits for its character from text input.
     bool characterPending = false;

@@ -41,6 +41,7 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot) {
     // say only that.
     host->display = SdlDisplay::open(whyNot);
     if (!host->display) return nullptr;
+    host->keyboard.remap(loadKeyMap(keyMapPath()));
     host->audio = SdlAudio::open();
     host->pacer.anchor(0, realNow());
     return host;

@@ -1,0 +1,99 @@
+// Reading the key map file.
+#include "platform/sdl/key_map_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <utility>
+
+#include "platform/realtime/steering_keys.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, Keystroke>, 4> actions{{
+    {"player1.left", steeringKeystroke(1, SteeringSide::left)},
+    {"player1.right", steeringKeystroke(1, SteeringSide::right)},
+    {"player2.left", steeringKeystroke(2, SteeringSide::left)},
+    {"player2.right", steeringKeystroke(2, SteeringSide::right)},
+}};
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// One non-blank, non-comment line into `entry`; false with the reason.
+bool parseLine(std::string_view line, const KeyMap& map, KeyMap::Entry& entry, std::string& why) {
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) return why = "expected ACTION = KEY", false;
+    const std::string_view action = trimmed(line.substr(0, equals));
+    const std::string keyName(trimmed(line.substr(equals + 1)));
+    const auto* known = std::find_if(actions.begin(), actions.end(), [&](const auto& a) { return a.first == action; });
+    if (known == actions.end()) {
+        return why = "unknown action '" + std::string(action) + "' (player1.left, player1.right, player2.left or "
+                                                                  "player2.right)",
+               false;
+    }
+    entry.key = SDL_GetScancodeFromName(keyName.c_str());
+    if (entry.key == SDL_SCANCODE_UNKNOWN) return why = "unknown key '" + keyName + "'", false;
+    if (map.find(entry.key)) return why = "key '" + keyName + "' is mapped twice", false;
+    entry.stroke = known->second;
+    return true;
+}
+
+}  // namespace
+
+std::optional<Keystroke> KeyMap::find(SDL_Scancode key) const {
+    for (const Entry& entry : entries) {
+        if (entry.key == key) return entry.stroke;
+    }
+    return std::nullopt;
+}
+
+bool parseKeyMap(std::string_view text, KeyMap& map, std::string& why) {
+    KeyMap parsed;
+    int number = 0;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++number;
+        if (line.empty() || line.front() == '#') continue;
+        KeyMap::Entry entry;
+        if (!parseLine(line, parsed, entry, why)) {
+            why = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        parsed.entries.push_back(entry);
+    }
+    map = std::move(parsed);
+    return true;
+}
+
+std::string keyMapPath() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config == '/') return std::string(config) + "/zoltbikes/keys.conf";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.config/zoltbikes/keys.conf";
+}
+
+KeyMap loadKeyMap(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return {};
+    std::ostringstream text;
+    text << file.rdbuf();
+    KeyMap map;
+    std::string why;
+    if (!parseKeyMap(text.str(), map, why)) {
+        std::cerr << "zoltbikes: " << path << ": " << why << "; keeping the usual keys\n";
+    }
+    return map;
+}
+
+}  // namespace platform
