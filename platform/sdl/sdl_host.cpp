@@ -35,6 +35,8 @@ SdlHost::SdlHost()
     attachKeyTimeline(&keys);
 }
 
+SdlHost::~SdlHost() { attachKeyTimeline(nullptr); }
+
 std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot) {
     std::unique_ptr<SdlHost> host(new SdlHost);
     // The window first: without one the program cannot run, and it should

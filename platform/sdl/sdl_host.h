@@ -28,6 +28,7 @@ public:
     // The host with its window open, or null with SDL's reason when no window
     // can be opened.
     static std::unique_ptr<SdlHost> open(std::string& whyNot);
+    ~SdlHost() override;
 
     void clockAdvanced(Nanoseconds now) override;
     void waitForKeystroke() override;
