@@ -1,18 +1,15 @@
-// The program shell: opening the graphics, the menu loop and the menu keys.
+// The program shell: the menu loop and the menu keys.
 #include "app/menu.h"
 
-#include "app/key_codes.h"
-#include "app/settings.h"
 #include "match/round_loop.h"
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 #include "platform/services.h"
 #include "screens/instructions_screen.h"
 #include "screens/options_screen.h"
 #include "screens/title_screen.h"
-
-void EnterMenuGraphics() { initgraph(vgaDriver, vgaHighMode, "bgi"); }
-
-void EnterPlayGraphics() { initgraph(vgaDriver, vgaLowMode, "bgi"); }
+#include "shared/graphics_modes.h"
+#include "shared/settings.h"
 
 void HandleMenuKey(bool& quitRequested, std::uint16_t& gamesWon1, std::uint16_t& gamesWon2) {
     // Keys typed while the title was drawn, and the scan code left by an

@@ -5,10 +5,10 @@
 // modelled_ms with the pause, modelled_draw_ms without it.
 #include <benchmark/benchmark.h>
 
-#include "app/settings.h"
 #include "match/round_loop_internal.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "shared/settings.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ void QuietArena(MatchState&) {}
 // player 2's in the east. The riders face each other along row 30, which is
 // kept clear between them so that each view shows the other bike.
 void DenseArena(MatchState& match) {
-    for (int x = 11; x < 50; ++x) {
-        for (int y = 11; y < 50; ++y) {
+    for (int x = firstFieldLine; x < lastWallLine; ++x) {
+        for (int y = firstFieldLine; y < lastWallLine; ++y) {
             const EdgeCode trail = x < 30 ? trailOfPlayer1 : trailOfPlayer2;
             const bool inLane = x >= 25 && x < 32;
             const bool clearEast = (x + 2 * y) % 5 == 0 || (inLane && y == 30);

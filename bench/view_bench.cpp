@@ -2,10 +2,10 @@
 // and the modelled drawing time of the same tick as counter modelled_ms.
 #include <benchmark/benchmark.h>
 
-#include "app/settings.h"
 #include "match/arena.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "shared/settings.h"
 #include "view/view_pass.h"
 
 namespace {
@@ -13,8 +13,8 @@ namespace {
 // Trails on four edges in five inside the wall, and both bikes marked
 // where the riders below would have them.
 void FillDensely(EdgeGrid& edges) {
-    for (int x = 11; x < 50; ++x) {
-        for (int y = 11; y < 50; ++y) {
+    for (int x = firstFieldLine; x < lastWallLine; ++x) {
+        for (int y = firstFieldLine; y < lastWallLine; ++y) {
             const bool empty = (7 * x + 3 * y) % 5 == 0;
             const EdgeCode trail = (x + y) % 2 ? trailOfPlayer1 : trailOfPlayer2;
             edges[x][y] = {empty ? emptyEdge : trail, (5 * x + y) % 5 == 0 ? emptyEdge : trail};

@@ -2,13 +2,6 @@
 // rider's next step crosses.
 #include "match/arena.h"
 
-namespace {
-
-constexpr std::uint8_t wallLow = 10;
-constexpr std::uint8_t wallHigh = 50;
-
-}  // namespace
-
 void ResetArena(PointGrid& points, EdgeGrid& edges) {
     for (int x = 0; x < latticeSize; ++x) {
         for (int y = 0; y < latticeSize; ++y) {
@@ -18,11 +11,11 @@ void ResetArena(PointGrid& points, EdgeGrid& edges) {
     }
     // 41 edges a side, one more than the side is long: each side runs one
     // step past its far corner.
-    for (std::uint8_t i = wallLow; i <= wallHigh; ++i) {
-        edges[i][wallLow].east = arenaWall;
-        edges[i][wallHigh].east = arenaWall;
-        edges[wallLow][i].south = arenaWall;
-        edges[wallHigh][i].south = arenaWall;
+    for (std::uint8_t i = firstWallLine; i <= lastWallLine; ++i) {
+        edges[i][firstWallLine].east = arenaWall;
+        edges[i][lastWallLine].east = arenaWall;
+        edges[firstWallLine][i].south = arenaWall;
+        edges[lastWallLine][i].south = arenaWall;
     }
 }
 

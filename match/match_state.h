@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "match/arena.h"
+#include "shared/arena_grid.h"
 
 struct Rider {
     std::uint8_t x;

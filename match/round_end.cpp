@@ -2,15 +2,13 @@
 // and what follows the last round (the game-over screen and the winner's count).
 #include "match/round_end.h"
 
-#include "app/settings.h"
 #include "platform/graphics.h"
 #include "platform/services.h"
 #include "screens/play_frame.h"
+#include "shared/play_screen_layout.h"
+#include "shared/settings.h"
 
 namespace {
-
-constexpr int window1Top = 1;
-constexpr int window2Top = 132;
 
 // No pause between steps: the explosion lasts as long as its draws, tones and pixels take.
 void Explode(bool inWindow1, bool inWindow2) {
@@ -22,10 +20,10 @@ void Explode(bool inWindow1, bool inWindow2) {
         const int colour = colours[randomBelow(4)];
         speakerTone(static_cast<std::uint16_t>(randomBelow(600) + 200));
         if (inWindow1) {
-            putpixel(160 + column, window1Top + row, colour);
+            putpixel(riderWindows[1].left + column, riderWindows[1].top + row, colour);
         }
         if (inWindow2) {
-            putpixel(160 + column, window2Top + row, colour);
+            putpixel(riderWindows[2].left + column, riderWindows[2].top + row, colour);
         }
     }
 }
@@ -33,9 +31,9 @@ void Explode(bool inWindow1, bool inWindow2) {
 // Drawn over whatever the box holds, whether the radar map was on or not.
 void ReplayRadar(const PointGrid& points) {
     setcolor(lightGrey);
-    rectangle(281, 80, 360, 120);
-    for (std::uint8_t x = 10; x <= 50; ++x) {
-        for (std::uint8_t y = 10; y <= 50; ++y) {
+    rectangle(radarBox.left, radarBox.top, radarBox.right, radarBox.bottom);
+    for (std::uint8_t x = firstWallLine; x <= lastWallLine; ++x) {
+        for (std::uint8_t y = firstWallLine; y <= lastWallLine; ++y) {
             if (points[x][y] == 1) {
                 PlotRadarPoint(x, y, lightBlue);
             } else if (points[x][y] == 2) {
@@ -51,7 +49,7 @@ void MarkCrash(Rider& rider, int colour) {
     }
     --rider.lives;
     setcolor(colour);
-    ellipse(260 + 2 * rider.x, 70 + rider.y, 0, 360, 4, 2);
+    ellipse(RadarX(rider.x), RadarY(rider.y), 0, 360, 4, 2);
 }
 
 // Both prompts poll this way; the platform blocks on the second false answer.
@@ -117,7 +115,7 @@ void ShowGameOver(const MatchState& match, std::uint16_t& gamesWon1, std::uint16
     cleardevice();
     setcolor(green);
     flushKeys();
-    settextjustify(1, 1);
+    settextjustify(centreText, centreText);
     GrowGameOverTitle();
     cleardevice();
     setcolor(lightGreen);

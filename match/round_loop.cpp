@@ -2,14 +2,16 @@
 // steer, move and crash the two riders.
 #include "match/round_loop.h"
 
-#include "app/menu.h"
-#include "app/settings.h"
+#include "match/arena.h"
 #include "match/round_end.h"
 #include "match/round_loop_internal.h"
 #include "match/steering.h"
 #include "platform/graphics.h"
 #include "platform/services.h"
 #include "screens/play_frame.h"
+#include "shared/graphics_modes.h"
+#include "shared/play_screen_layout.h"
+#include "shared/settings.h"
 #include "view/view_pass.h"
 
 std::int16_t drawPage = 0;
@@ -27,23 +29,30 @@ void PlaceRiders(MatchState& match) {
 
 void ClearAndDrawWindow1(const MatchState& match) {
     const Rider& rider = match.riders[1];
+    const ScreenBox& window = riderWindows[1];
     setfillstyle(solidFill, black);
-    bar(160, 1, 480, 67);
+    bar(window.left, window.top, window.right, window.bottom);
     DrawRiderView(match.edges, 1, rider.heading, rider.x, rider.y);
 }
 
-// Player 2's window stays black until the first tick. The bar relies on the
-// view leaving the fill solid black.
+// Relies on the view before it leaving the fill solid black. The clear
+// starts one row down: the window's top row keeps what the last view drew.
+void ClearWindow2() {
+    const ScreenBox& window = riderWindows[2];
+    bar(window.left, window.top + 1, window.right, window.bottom);
+}
+
+// Player 2's window stays black until the first tick.
 void DrawFirstPicture(const MatchState& match) {
     DrawLivesIndicator(match.riders[1].lives, match.riders[2].lives);
     ClearAndDrawWindow1(match);
-    bar(160, 133, 480, 198);
+    ClearWindow2();
 }
 
 void DrawViews(const MatchState& match) {
     const Rider& rider2 = match.riders[2];
     ClearAndDrawWindow1(match);
-    bar(160, 133, 480, 198);
+    ClearWindow2();
     DrawRiderView(match.edges, 2, rider2.heading, rider2.x, rider2.y);
 }
 
@@ -83,7 +92,8 @@ void MoveRider(MatchState& match, std::uint8_t player) {
 }
 
 bool OnOrBeyondWall(const Rider& rider) {
-    return rider.x <= 10 || rider.x >= 50 || rider.y <= 10 || rider.y >= 50;
+    return rider.x <= firstWallLine || rider.x >= lastWallLine || rider.y <= firstWallLine ||
+           rider.y >= lastWallLine;
 }
 
 // Only points count: both riders' points were marked before either moved,

@@ -2,8 +2,8 @@
 // effect of one key code on the two riders.
 #include "match/steering.h"
 
-#include "app/key_codes.h"
 #include "platform/services.h"
+#include "shared/letter_case.h"
 
 namespace {
 

@@ -11,12 +11,16 @@ namespace platform {
 
 // Virtual time, nanoseconds since the program started.
 using Nanoseconds = std::int64_t;
+constexpr Nanoseconds nsPerMs = 1'000'000;
+constexpr Nanoseconds nsPerSecond = 1'000'000'000;
 
 // A keystroke as the BIOS buffered it: a character code, or 0 and a scan code.
 struct Keystroke {
     std::uint8_t code = 0;
     std::uint8_t scanCode = 0;
 };
+// Keystrokes the BIOS buffer holds, as the PC's did.
+constexpr int keyBufferSize = 15;
 
 // The picture a mode shows: one palette index (0..15) per pixel, row-major.
 // pixels is null on the text screen (no mode open).
@@ -84,8 +88,8 @@ void chargeTime(Nanoseconds cost);
 // Moves the clock forward to `when` (hosts, while the program waits for a key).
 void advanceClockTo(Nanoseconds when);
 
-// The BIOS keyboard buffer: 15 keystrokes; a keystroke that finds it full is
-// dropped. Returns false when dropped.
+// The BIOS keyboard buffer: keyBufferSize keystrokes; a keystroke that finds
+// it full is dropped. Returns false when dropped.
 bool pushKeystroke(Keystroke key);
 // No code can be read: buffer empty and no scan code pending.
 bool keyboardEmpty();

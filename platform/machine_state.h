@@ -11,9 +11,9 @@
 
 namespace platform {
 
-// A ring of the BIOS's 15 keystroke slots.
+// A ring of the BIOS's keystroke slots.
 struct KeyBuffer {
-    std::array<Keystroke, 15> slots{};
+    std::array<Keystroke, keyBufferSize> slots{};
     std::size_t first = 0;
     std::size_t count = 0;
 };

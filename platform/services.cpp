@@ -42,7 +42,7 @@ void flushKeys() {
     }
 }
 
-void waitMilliseconds(std::uint16_t ms) { platform::chargeTime(platform::Nanoseconds{ms} * 1'000'000); }
+void waitMilliseconds(std::uint16_t ms) { platform::chargeTime(ms * platform::nsPerMs); }
 
 void speakerTone(std::uint16_t hz) {
     if (hz > 18) {

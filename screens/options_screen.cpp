@@ -2,11 +2,12 @@
 // clearing the scores, redrawn in full after every key until a leave key.
 #include "screens/options_screen.h"
 
-#include "app/key_codes.h"
-#include "app/settings.h"
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 #include "platform/services.h"
 #include "screens/decimal_text.h"
+#include "shared/letter_case.h"
+#include "shared/settings.h"
 
 namespace {
 

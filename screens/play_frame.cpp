@@ -1,15 +1,21 @@
 // The play screen around the two views: frame, labels, bikes left, radar.
 #include "screens/play_frame.h"
 
-#include "app/settings.h"
 #include "platform/graphics.h"
+#include "shared/play_screen_layout.h"
+#include "shared/settings.h"
 
 namespace {
+
+// One pixel outside the window all round.
+void FrameWindow(const ScreenBox& window) {
+    rectangle(window.left - 1, window.top - 1, window.right + 1, window.bottom + 1);
+}
 
 void DrawFrameOnActivePage() {
     settextstyle(triplexFont, horizontalDirection, 2);
     setusercharsize(1, 1, 1, 2);
-    settextjustify(1, 2);
+    settextjustify(centreText, topText);
     setcolor(lightGreen);
     outtextxy(160, 90, "ZoltBikes");
     outtextxy(480, 90, "Ostrelm");
@@ -23,13 +29,13 @@ void DrawFrameOnActivePage() {
     outtextxy(560, 138, "Bikes");
     // The radar trace of the last round goes; nothing else is cleared here.
     setfillstyle(solidFill, black);
-    bar(282, 81, 359, 119);
+    bar(radarBox.left + 1, radarBox.top + 1, radarBox.right - 1, radarBox.bottom - 1);
     setcolor(lightGrey);
     if (GameSettings.radarMap) {
-        rectangle(281, 80, 360, 120);
+        rectangle(radarBox.left, radarBox.top, radarBox.right, radarBox.bottom);
     }
-    rectangle(159, 0, 481, 68);
-    rectangle(159, 131, 481, 199);
+    FrameWindow(riderWindows[1]);
+    FrameWindow(riderWindows[2]);
 }
 
 // Bikes 1..count from x 530 rightwards, in the fill and colour already set.
@@ -67,8 +73,8 @@ void DrawLivesIndicator(std::uint8_t lives1, std::uint8_t lives2) {
 }
 
 void PlotRadarPoint(std::uint8_t x, std::uint8_t y, int colour) {
-    putpixel(260 + 2 * x, 70 + y, colour);
-    putpixel(261 + 2 * x, 70 + y, colour);
+    putpixel(RadarX(x), RadarY(y), colour);
+    putpixel(RadarX(x) + 1, RadarY(y), colour);
 }
 
 void PlotRadarRiders(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,

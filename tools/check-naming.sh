@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Holds the game code (app, match, view, screens) to its one naming scheme:
+# Holds the game code (app, match, view, screens, shared) to its one naming scheme:
 # MixedCase procedures and types, lowerCamel fields, variables and constants.
 # The settings record keeps its own name, GameSettings. Usage: BUILD_DIR with
 # compile_commands.json.
@@ -16,7 +16,7 @@ config='{Checks: "-*,readability-identifier-naming", CheckOptions: [
   {key: readability-identifier-naming.ConstexprVariableCase, value: camelBack},
   {key: readability-identifier-naming.GlobalVariableCase, value: camelBack},
   {key: readability-identifier-naming.GlobalVariableIgnoredRegexp, value: "^GameSettings$"}]}'
-sources=$(ls app/*.cpp match/*.cpp view/*.cpp screens/*.cpp | grep -v '^app/main.cpp$')
+sources=$(ls app/*.cpp match/*.cpp view/*.cpp screens/*.cpp shared/*.cpp | grep -v '^app/main.cpp$')
 clang-tidy -p "$build" --quiet --config="$config" --warnings-as-errors='*' \
-  --header-filter="$(pwd)/(app|match|view|screens)/" $sources 2>/dev/null
+  --header-filter="$(pwd)/(app|match|view|screens|shared)/" $sources 2>/dev/null
 echo "naming: 1 passed, 0 failed"

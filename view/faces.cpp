@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "app/settings.h"
-#include "match/arena.h"
 #include "platform/graphics.h"
+#include "shared/arena_grid.h"
+#include "shared/settings.h"
 
 namespace {
 

@@ -14,10 +14,7 @@ struct Step {
 constexpr Step forwardOf[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 constexpr Step rightOf[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
 
-// Inside these lines every read stays within 0..59 on both axes.
-constexpr int firstFieldLine = 11;
-constexpr int lastFieldLine = 49;
-
+// On the field every read stays within 0..59 on both axes.
 bool OnField(std::uint8_t coordinate) {
     return coordinate >= firstFieldLine && coordinate <= lastFieldLine;
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "match/arena.h"
+#include "shared/arena_grid.h"
 
 constexpr int viewReach = 10;  // laterals -10..10, depths 1..10
 

@@ -3,6 +3,7 @@
 #include "view/view_pass.h"
 
 #include "platform/graphics.h"
+#include "shared/play_screen_layout.h"
 #include "view/faces.h"
 #include "view/view_extract.h"
 
@@ -24,7 +25,8 @@ void DrawCell(const ViewCells& cells, int lateral, int depth) {
 
 void DrawRiderView(const EdgeGrid& edges, std::uint8_t row, Direction heading, std::uint8_t x,
                    std::uint8_t y) {
-    setviewport(160, 131 * row - 130, 480, 131 * row - 64, 1);
+    const ScreenBox& window = riderWindows[row];
+    setviewport(window.left, window.top, window.right, window.bottom, 1);
     ViewCells cells;
     ExtractView(edges, heading, x, y, cells);
     // Each side from the outside in, the rider's own line last.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "match/arena.h"
+#include "shared/arena_grid.h"
 
 // Draws the view of a rider on (x, y), 11..49 each, into window row 1 (top)
 // or 2 (bottom) of the active page. Leaves the viewport at the whole screen

@@ -13,7 +13,6 @@ namespace platform {
 
 namespace {
 
-constexpr Nanoseconds nsPerMs = 1'000'000;
 constexpr Nanoseconds untilKeyLimit = 10 * 60 * 1000 * nsPerMs;
 
 // Scripts may add up long waits; the clock saturates rather than overflows.

@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 
 namespace platform::script {
 
@@ -20,9 +20,9 @@ struct NamedKey {
 constexpr Keystroke twoCode(std::uint8_t scanCode) { return Keystroke{0, scanCode}; }
 
 constexpr std::array<NamedKey, 25> namedKeys{{
-    {"Enter", {13, 0}},         {"Esc", {27, 0}},
-    {"Space", {32, 0}},         {"Backspace", {8, 0}},
-    {"Tab", {9, 0}},            {"Left", twoCode(scan::left)},
+    {"Enter", {enterKey, 0}},   {"Esc", {escapeKey, 0}},
+    {"Space", {spaceKey, 0}},   {"Backspace", {backspaceKey, 0}},
+    {"Tab", {tabKey, 0}},       {"Left", twoCode(scan::left)},
     {"Right", twoCode(scan::right)}, {"Up", twoCode(scan::up)},
     {"Down", twoCode(scan::down)},   {"Home", twoCode(scan::home)},
     {"End", twoCode(scan::end)},     {"PgUp", twoCode(scan::pageUp)},

@@ -13,7 +13,4 @@ inline Nanoseconds realNow() {
         .count();
 }
 
-constexpr Nanoseconds nsPerMs = 1'000'000;
-constexpr Nanoseconds nsPerSecond = 1'000'000'000;
-
 }  // namespace platform

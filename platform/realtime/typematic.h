@@ -15,7 +15,7 @@ public:
     static constexpr Nanoseconds delay = 500'000'000;
     static constexpr int ratePerSecond = 30;
     // Repeats owed at once after a stall, at most: the BIOS buffer's size.
-    static constexpr int maxBurst = 15;
+    static constexpr int maxBurst = keyBufferSize;
 
     // `key` (any host key id) went down at `at`. Its keystroke may be unknown
     // until the host's text input delivers it (bind).

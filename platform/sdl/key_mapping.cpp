@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 
 namespace platform {
 
@@ -61,11 +61,11 @@ bool typesCharacter(SDL_Keycode keycode) { return (keycode & SDLK_SCANCODE_MASK)
 
 std::optional<KeyMeaning> controlKey(SDL_Keycode keycode) {
     switch (keycode) {
-    case SDLK_RETURN: return stroke(13);
-    case SDLK_ESCAPE: return stroke(27);
-    case SDLK_BACKSPACE: return stroke(8);
-    case SDLK_TAB: return stroke(9);
-    case SDLK_SPACE: return stroke(32);
+    case SDLK_RETURN: return stroke(enterKey);
+    case SDLK_ESCAPE: return stroke(escapeKey);
+    case SDLK_BACKSPACE: return stroke(backspaceKey);
+    case SDLK_TAB: return stroke(tabKey);
+    case SDLK_SPACE: return stroke(spaceKey);
     default: return std::nullopt;
     }
 }
@@ -76,7 +76,7 @@ KeyMeaning meaningOfKeyPress(SDL_Scancode scancode, SDL_Keycode keycode, std::ui
     const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
     // AltGr reports as Mode, or as Ctrl with Alt: neither makes a control code.
     const bool alt = (modifiers & (KMOD_ALT | KMOD_MODE)) != 0;
-    if (enter) return alt ? KeyMeaning{Kind::hostFullscreen, {}} : stroke(13);
+    if (enter) return alt ? KeyMeaning{Kind::hostFullscreen, {}} : stroke(enterKey);
     if (const auto scanCode = lookUp(greyKeys, scancode)) return stroke(0, *scanCode);
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
         return stroke(0, static_cast<std::uint8_t>(scan::f1 + (scancode - SDL_SCANCODE_F1)));

@@ -8,13 +8,14 @@
 
 #include "platform/key_timeline.h"
 #include "platform/realtime/real_clock.h"
+#include "platform/timing_model.h"
 
 namespace platform {
 
 namespace {
 
 // The text screen retraces at the low mode's rate, as VGA text modes did.
-constexpr int textModeHz = 70;
+constexpr int textModeHz = timing::lowModeRefreshHz;
 
 int wholeMsRoundedUp(Nanoseconds span) {
     return static_cast<int>(std::max<Nanoseconds>((span + nsPerMs - 1) / nsPerMs, 1));

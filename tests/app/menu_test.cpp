@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "app/menu.h"
-#include "app/settings.h"
 #include "platform/graphics_recorder.h"
 #include "platform/headless/headless_host.h"
+#include "shared/graphics_modes.h"
+#include "shared/settings.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/settings.h"
 #include "match/steering.h"
 #include "platform/graphics.h"
 #include "platform/graphics_recorder.h"
 #include "platform/services.h"
+#include "shared/settings.h"
 #include "tests/support/match_runner.h"
 #include "tests/support/play_screen_fixture.h"
 

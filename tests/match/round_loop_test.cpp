@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "app/settings.h"
 #include "match/round_loop.h"
 #include "match/round_loop_internal.h"
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/timing_model.h"
+#include "shared/settings.h"
 #include "tests/support/match_runner.h"
 #include "tests/support/play_screen_fixture.h"
 

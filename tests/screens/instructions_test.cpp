@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "app/menu.h"
 #include "platform/headless/headless_host.h"
 #include "platform/services.h"
 #include "screens/instructions_screen.h"
+#include "shared/graphics_modes.h"
 #include "tests/screens/drawn_texts.h"
 #include "tests/support/play_screen_fixture.h"
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/menu.h"
-#include "app/settings.h"
 #include "platform/headless/headless_host.h"
 #include "screens/options_screen.h"
+#include "shared/graphics_modes.h"
+#include "shared/settings.h"
 #include "tests/screens/drawn_texts.h"
 #include "tests/support/play_screen_fixture.h"
 

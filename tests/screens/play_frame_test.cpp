@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
 #include "platform/graphics.h"
 #include "platform/graphics_recorder.h"
+#include "shared/settings.h"
 #include "tests/support/play_screen_fixture.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/menu.h"
-#include "tests/screens/drawn_texts.h"
 #include "platform/headless/headless_host.h"
 #include "platform/services.h"
-#include "tests/support/play_screen_fixture.h"
 #include "screens/title_screen.h"
+#include "shared/graphics_modes.h"
+#include "tests/screens/drawn_texts.h"
+#include "tests/support/play_screen_fixture.h"
 
 namespace {
 

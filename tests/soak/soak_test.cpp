@@ -10,11 +10,11 @@
 #include <iostream>
 #include <random>
 
-#include "app/settings.h"
 #include "match/round_end.h"
 #include "match/round_loop_internal.h"
+#include "platform/key_codes.h"
 #include "platform/machine.h"
-#include "platform/scan_codes.h"
+#include "shared/settings.h"
 #include "view/view_extract.h"
 
 namespace {
@@ -23,8 +23,9 @@ using platform::Keystroke;
 namespace scan = platform::scan;
 
 constexpr int defaultMatches = 40;
-// A round cannot outlast the field: every tick visits a new point of 39 x 39.
-constexpr int tickLimit = 39 * 39 + 1;
+// A round cannot outlast the field: every tick visits a new point of it.
+constexpr int fieldSide = lastFieldLine - firstFieldLine + 1;
+constexpr int tickLimit = fieldSide * fieldSide + 1;
 // Enough failure lines to see a fault; after that the soak stops.
 constexpr long failureLimit = 20;
 
@@ -47,8 +48,8 @@ const Keystroke steeringKeys[] = {{'a', 0}, {'A', 0}, {'d', 0}, {'D', 0}, {'4', 
 // "K" and "M" steer as the cursor keys' second codes do; the rest steer nobody.
 const Keystroke otherKeys[] = {
     {'k', 0},      {'m', 0},          {'K', 0},          {'M', 0},            {'s', 0},
-    {'w', 0},      {'q', 0},          {'5', 0},          {' ', 0},            {'\r', 0},
-    {27, 0},       {0, scan::f1 + 6}, {0, scan::f1 + 9}, {0, scan::pageDown}, {0, scan::home},
+    {'w', 0},      {'q', 0},          {'5', 0},          {spaceKey, 0},       {enterKey, 0},
+    {escapeKey, 0}, {0, scan::f1 + 6}, {0, scan::f1 + 9}, {0, scan::pageDown}, {0, scan::home},
     {0, scan::up}, {0, scan::down},   {0, scan::insert}, {0, scan::del},      {0, scan::end}};
 
 // Raw mt19937 words: the standard fixes them on every library, its
@@ -113,7 +114,7 @@ struct Tally {
     long matches = 0;
     long rounds = 0;
     long ticks = 0;
-    long edgeTicks = 0;  // with a rider on line 11 or 49
+    long edgeTicks = 0;  // with a rider on the first or last line of the field
     long checks = 0;
     long failures = 0;
     long endings[3] = {};  // both lose, player 1 won, player 2 won
@@ -199,14 +200,22 @@ private:
         CheckLives(match, lives);
     }
 
+    static bool OnField(int coordinate) {
+        return coordinate >= firstFieldLine && coordinate <= lastFieldLine;
+    }
+    static bool WithinWall(int coordinate) {
+        return coordinate >= firstWallLine && coordinate <= lastWallLine;
+    }
+
     static bool OnEdgeLine(const Rider& rider) {
-        return rider.x == 11 || rider.x == 49 || rider.y == 11 || rider.y == 49;
+        return rider.x == firstFieldLine || rider.x == lastFieldLine || rider.y == firstFieldLine ||
+               rider.y == lastFieldLine;
     }
 
     void CheckBeforeMove(const MatchState& match) {
         for (int player = 1; player <= 2; ++player) {
             const Rider& rider = match.riders[player];
-            Check(rider.x >= 11 && rider.x <= 49 && rider.y >= 11 && rider.y <= 49,
+            Check(OnField(rider.x) && OnField(rider.y),
                   player == 1 ? "rider 1 off the field before moving"
                               : "rider 2 off the field before moving");
             Check(rider.heading <= west, "heading out of range");
@@ -247,7 +256,7 @@ private:
         const Rider& was = before[player];
         Check(std::abs(now.x - was.x) + std::abs(now.y - was.y) == 1,
               "a rider moved other than one step");
-        Check(now.x >= 10 && now.x <= 50 && now.y >= 10 && now.y <= 50,
+        Check(WithinWall(now.x) && WithinWall(now.y),
               "a rider left the walled field");
         Check(match.points[was.x][was.y] == player, "a rider's point was not marked");
         Check(now.lives == was.lives, "lives changed during a tick");

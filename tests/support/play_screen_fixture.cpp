@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "app/settings.h"
 #include "platform/graphics.h"
+#include "shared/settings.h"
 
 namespace testing_support {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "app/settings.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "shared/settings.h"
 
 class ViewDrawingTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "match/arena.h"
 #include "view/view_extract.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "play_mode_fixture.h"
 #include "recorded_calls.h"
+#include "match/arena.h"
 #include "view/view_pass.h"
 
 namespace {

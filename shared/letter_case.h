@@ -1,12 +1,7 @@
-// Key codes as the keyboard delivers them, and the upper-casing the game
-// tests its letter keys with.
+// The upper-casing the game tests its letter keys with.
 #pragma once
 
 #include <cstdint>
-
-constexpr std::uint8_t enterKey = 13;
-constexpr std::uint8_t escapeKey = 27;
-constexpr std::uint8_t spaceKey = 32;
 
 // Only a-z change; every other code, the second codes of extended keys
 // included, stays as it is.

@@ -1,8 +1,15 @@
-// PC scan codes of the keys without a character: the second code they give
-// after a 0. Both hosts map their keys onto these.
+// The codes a keystroke gives readKeyCode: the character codes of the keys
+// that have names, and the second codes, after a 0, of the keys without a
+// character. The game tests them and both hosts map their keys onto them.
 #pragma once
 
 #include <cstdint>
+
+constexpr std::uint8_t backspaceKey = 8;
+constexpr std::uint8_t tabKey = 9;
+constexpr std::uint8_t enterKey = 13;
+constexpr std::uint8_t escapeKey = 27;
+constexpr std::uint8_t spaceKey = 32;
 
 namespace platform::scan {
 

@@ -1,5 +1,5 @@
 // The program-wide settings record and its start-up defaults.
-#include "app/settings.h"
+#include "shared/settings.h"
 
 GameSettingsRecord GameSettings;
 
