@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/machine.h"
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 
 namespace platform {
 
