@@ -32,11 +32,13 @@ SdlLibrary::SdlLibrary() {
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
 SdlHost::SdlHost()
-    : keyboard([this](Keystroke stroke) { keys.add({liveStamp(pacer.virtualAt(realNow())), stroke}); }) {
+    : keyboard([this](Keystroke stroke) { heard(stroke); }), gamepads([this](Keystroke stroke) { heard(stroke); }) {
     attachKeyTimeline(&keys);
 }
 
 SdlHost::~SdlHost() { attachKeyTimeline(nullptr); }
+
+void SdlHost::heard(Keystroke stroke) { keys.add({liveStamp(pacer.virtualAt(realNow())), stroke}); }
 
 std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot) {
     std::unique_ptr<SdlHost> host(new SdlHost);
@@ -63,7 +65,7 @@ void SdlHost::work(Nanoseconds now) {
     nextWorkAt = std::min(nextRetraceAt, now + workInterval);
     if (waitingForKey) return;
     pumpEvents();
-    keyboard.repeatsDue(realNow());
+    repeatsDue();
     if (pacer.sleepNeeded(now, realNow()) >= nsPerMs) sleepUntil(pacer.realAt(now));
 }
 
@@ -103,15 +105,29 @@ void SdlHost::handle(const SDL_Event& event) {
         display->refresh();
     }
     if (keyboard.handle(event, realNow()) == KeyboardInput::HostRequest::toggleFullscreen) display->toggleFullscreen();
+    gamepads.handle(event, realNow());
+}
+
+void SdlHost::repeatsDue() {
+    const Nanoseconds at = realNow();
+    keyboard.repeatsDue(at);
+    gamepads.repeatsDue(at);
+}
+
+std::optional<Nanoseconds> SdlHost::nextRepeatAt() const {
+    const auto keyboardAt = keyboard.nextRepeatAt();
+    const auto padsAt = gamepads.nextRepeatAt();
+    if (keyboardAt && padsAt) return std::min(*keyboardAt, *padsAt);
+    return keyboardAt ? keyboardAt : padsAt;
 }
 
 void SdlHost::sleepUntil(Nanoseconds until) {
     for (Nanoseconds left = until - realNow(); left >= nsPerMs; left = until - realNow()) {
         // Whole ms down, so that the program is never held back past its time.
         Nanoseconds timeout = left / nsPerMs * nsPerMs;
-        if (const auto repeat = keyboard.nextRepeatAt()) timeout = std::min(timeout, *repeat - realNow());
+        if (const auto repeat = nextRepeatAt()) timeout = std::min(timeout, *repeat - realNow());
         waitForEvent(timeout);
-        keyboard.repeatsDue(realNow());
+        repeatsDue();
     }
 }
 
@@ -140,9 +156,9 @@ void SdlHost::waitForKeystroke() {
             // The picture drawn last is latched at the first retrace of the wait.
             if (lastLatchAt < waitBegan) timeout = pacer.realAt(nextRetraceAt) - realNow();
             if (due) timeout = std::min(timeout, pacer.realAt(*due) - realNow());
-            if (const auto repeat = keyboard.nextRepeatAt()) timeout = std::min(timeout, *repeat - realNow());
+            if (const auto repeat = nextRepeatAt()) timeout = std::min(timeout, *repeat - realNow());
             waitForEvent(timeout);
-            keyboard.repeatsDue(realNow());
+            repeatsDue();
         }
     } catch (...) {
         waitingForKey = false;

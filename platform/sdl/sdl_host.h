@@ -7,6 +7,7 @@
 
 #include "platform/key_timeline.h"
 #include "platform/machine.h"
+#include "platform/sdl/gamepad_input.h"
 #include "platform/sdl/keyboard_input.h"
 #include "platform/realtime/pacer.h"
 #include "platform/sdl/sdl_audio.h"
@@ -55,6 +56,11 @@ private:
     // Waits for one event at most `timeout`; false when none came.
     bool waitForEvent(Nanoseconds timeout);
     int retraceHz() const;
+    // A keystroke from the keyboard or a pad, heard now.
+    void heard(Keystroke stroke);
+    // Key repeats of the keyboard and the pads.
+    void repeatsDue();
+    std::optional<Nanoseconds> nextRepeatAt() const;
 
     SdlLibrary library;
     std::unique_ptr<SdlAudio> audio;
@@ -64,6 +70,7 @@ private:
     // recording can name.
     KeyTimeline keys;
     KeyboardInput keyboard;
+    GamepadInput gamepads;
     Frame latched;
     Nanoseconds nextWorkAt = 0;
     Nanoseconds nextRetraceAt = 0;
