@@ -33,6 +33,7 @@ tests/platform       platform platform/headless
 tests/platform/realtime  platform platform/realtime
 tests/platform/realtime/tone_synth_test.cpp  app/menu.h
 tests/platform/sdl   platform/sdl
+tests/platform/sdl/gamepad_latency_test.cpp  match shared platform/realtime
 tests/fuzz           platform platform/headless
 '
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/settings.h"
+#include "shared/settings.h"
 #include "match/round_loop_internal.h"
 #include "platform/realtime/real_clock.h"
 #include "platform/sdl/sdl_host.h"
