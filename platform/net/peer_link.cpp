@@ -1,0 +1,208 @@
+// The session's state machine.
+#include "platform/net/peer_link.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace platform::net {
+
+namespace {
+
+constexpr Nanoseconds nsPerMs = 1'000'000;
+constexpr Nanoseconds longestRoundTrip = 10'000 * nsPerMs;
+constexpr std::size_t offsetsKept = 50;
+constexpr Nanoseconds leadTolerated = 2 * nsPerMs;
+constexpr Nanoseconds holdBackStep = 2 * nsPerMs;
+
+}  // namespace
+
+PeerLink::PeerLink(Role role, std::uint32_t session, Send send, Nanoseconds realNow)
+    : role(role), session(session), send(std::move(send)), epoch(realNow), lastValidAt(realNow) {}
+
+std::uint32_t PeerLink::microseconds(Nanoseconds realNow) const {
+    return static_cast<std::uint32_t>((realNow - epoch) / 1000) + 1;  // 0 stays "none"
+}
+
+void PeerLink::transmit(const Message& message) {
+    const std::vector<std::uint8_t> bytes = encode(message);
+    ++counts.packetsSent;
+    counts.bytesSent += bytes.size();
+    send(bytes);
+}
+
+bool PeerLink::received(std::span<const std::uint8_t> datagram, Nanoseconds realNow) {
+    ++counts.packetsReceived;
+    counts.bytesReceived += datagram.size();
+    if (ended) return false;
+    const std::optional<Message> message = decode(datagram);
+    const Verdict verdict = message ? std::visit([&](const auto& body) { return judge(*message, body, realNow); },
+                                                 message->body)
+                                    : Verdict::malformed;
+    if (verdict == Verdict::stale) ++counts.stale;
+    if (verdict == Verdict::malformed) ++counts.malformed;
+    if (verdict != Verdict::valid) return false;
+    lastValidAt = realNow;
+    return true;
+}
+
+PeerLink::Verdict PeerLink::judge(const Message&, const Welcome& welcome, Nanoseconds) {
+    if (role != Role::join || welcome.session != session) return Verdict::malformed;
+    if (phase == Phase::calling) phase = Phase::measuring;
+    return Verdict::valid;
+}
+
+PeerLink::Verdict PeerLink::judge(const Message& message, const Refuse& refuse, Nanoseconds) {
+    // Only a program of another version refuses.
+    if (message.version == netVersion && refuse.version == netVersion) return Verdict::malformed;
+    theirVersion = refuse.version;
+    ended = EndReason::versionMismatch;
+    return Verdict::valid;
+}
+
+PeerLink::Verdict PeerLink::judge(const Message&, const Goodbye& goodbye, Nanoseconds) {
+    if (!connected() || goodbye.session != session) return Verdict::malformed;
+    if (steps && !steps->acceptPeerLeft(goodbye.keyCount)) return Verdict::malformed;
+    if (goodbye.reason == GoodbyeReason::desync) ended = EndReason::desync;
+    if (!steps) ended = EndReason::peerLeft;
+    return Verdict::valid;
+}
+
+PeerLink::Verdict PeerLink::judge(const Message& message, const Hello& hello, Nanoseconds realNow) {
+    if (role != Role::host) return Verdict::malformed;
+    if (message.version != netVersion) {
+        transmit({netVersion, Refuse{netVersion}});
+        theirVersion = message.version;
+        ended = EndReason::versionMismatch;
+        return Verdict::valid;
+    }
+    if (phase == Phase::calling) {
+        session = hello.session;
+        phase = Phase::measuring;
+        nextSendAt = realNow;
+    } else if (hello.session != session) {
+        return Verdict::malformed;  // someone else calling; we are taken
+    }
+    transmit({netVersion, Welcome{session}});
+    return Verdict::valid;
+}
+
+PeerLink::Verdict PeerLink::judge(const Message&, const Data& data, Nanoseconds realNow) {
+    if (phase == Phase::calling && role == Role::host) return Verdict::malformed;
+    if (data.session != session) return Verdict::malformed;
+    // Overtaken on the way: a later packet said all this and more.
+    if (data.sequence <= peerSequence) return Verdict::stale;
+    if (peerStarted && !data.started) return Verdict::malformed;
+    if (!data.started && (data.keyCount != 0 || data.clock != 0 || data.checkpoint != 0)) return Verdict::malformed;
+    if (data.started && !steps) {
+        // Only the host decides when to start, and with what delay.
+        const Nanoseconds delay = Nanoseconds{data.inputDelayMs} * nsPerMs;
+        if (role == Role::host || delay != std::clamp(delay, inputDelayFor(0), inputDelayFor(longestRoundTrip))) {
+            return Verdict::malformed;
+        }
+        begin(delay, realNow);
+    }
+    if (phase == Phase::calling) phase = Phase::measuring;
+    if (steps) {
+        if (data.started && (data.clock < lastPeerClock || data.horizon < data.clock)) return Verdict::malformed;
+        const bool ackInRange =
+            data.keysReceived <= steps->localKeyCount() && data.keysReceived >= steps->firstUnacknowledged();
+        if (!ackInRange || !steps->acceptPeer(data.firstKey, data.keys, data.keyCount, data.horizon)) return Verdict::malformed;
+        steps->peerHolds(data.keysReceived);
+        if (data.started) lastPeerClock = data.clock;
+        if (!desync.peer(data.checkpoint, data.checksum)) {
+            ended = EndReason::desync;
+            leave(GoodbyeReason::desync);
+        }
+    } else if (data.keysReceived != 0) {
+        return Verdict::malformed;
+    }
+    peerStarted = data.started;
+    peerSequence = data.sequence;
+    echoUs = data.sentAtUs;
+    echoArrivedAt = realNow;
+    measure(data, realNow);
+    if (data.started) {
+        peerOffsets.push_back(data.clock + smoothedRoundTrip / 2 - realNow);
+        if (peerOffsets.size() > offsetsKept) peerOffsets.pop_front();
+    }
+    return Verdict::valid;
+}
+
+void PeerLink::measure(const Data& data, Nanoseconds realNow) {
+    if (data.echoUs == 0) return;
+    const std::uint32_t elapsedUs = microseconds(realNow) - data.echoUs - data.echoHeldUs;
+    const Nanoseconds sample = Nanoseconds{elapsedUs} * 1000;
+    if (sample > longestRoundTrip) return;
+    smoothedRoundTrip = smoothedRoundTrip == 0 ? sample : (7 * smoothedRoundTrip + sample) / 8;
+    if (role != Role::host || steps) return;
+    samples.push_back(sample);
+    if (samples.size() >= samplesBeforeStart) begin(inputDelayFor(*std::max_element(samples.begin(), samples.end())), realNow);
+}
+
+void PeerLink::begin(Nanoseconds inputDelay, Nanoseconds realNow) {
+    steps.emplace(role == Role::host ? Player::one : Player::two, inputDelay);
+    phase = Phase::running;
+    programStart = role == Role::host ? realNow + smoothedRoundTrip / 2 : realNow;
+    nextSendAt = realNow;
+}
+
+void PeerLink::localCheckpoint(std::uint32_t index, std::uint32_t sum) { desync.local(index, sum); }
+
+void PeerLink::poll(Nanoseconds realNow) {
+    if (ended) return;
+    if (phase == Phase::calling) {
+        if (role == Role::join && realNow >= nextSendAt) {
+            transmit({netVersion, Hello{session}});
+            nextSendAt = realNow + callInterval;
+        }
+        return;
+    }
+    if (realNow - lastValidAt > silenceLimit) {
+        ended = EndReason::peerSilent;
+        return;
+    }
+    if (realNow >= nextSendAt) {
+        judgeLead(realNow);
+        sendData(realNow);
+        nextSendAt = realNow + sendInterval;
+    }
+}
+
+void PeerLink::sendData(Nanoseconds realNow) {
+    Data d;
+    d.session = session;
+    d.sequence = ++sequence;
+    d.sentAtUs = microseconds(realNow);
+    d.echoUs = echoUs;
+    d.echoHeldUs = echoUs != 0 ? microseconds(realNow) - microseconds(echoArrivedAt) : 0;
+    if (steps) {
+        d.started = true;
+        d.inputDelayMs = static_cast<std::uint16_t>(steps->inputDelay() / nsPerMs);
+        d.clock = ourClock;
+        d.horizon = steps->localHorizon();
+        d.keyCount = steps->localKeyCount();
+        d.keysReceived = steps->peerKeysReceived();
+        d.firstKey = steps->firstUnacknowledged();
+        d.keys = steps->unacknowledgedKeys(maxKeysPerPacket);
+        d.checkpoint = desync.latestIndex();
+        d.checksum = desync.latestSum();
+    }
+    transmit({netVersion, std::move(d)});
+}
+
+void PeerLink::leave(GoodbyeReason reason) {
+    if (!connected()) return;
+    const std::uint32_t keyCount = steps ? steps->localKeyCount() : 0;
+    for (int i = 0; i < goodbyeCopies; ++i) transmit({netVersion, Goodbye{session, reason, keyCount}});
+}
+
+void PeerLink::judgeLead(Nanoseconds realNow) {
+    if (peerOffsets.empty() || !programStart || realNow < *programStart) return;
+    const Nanoseconds peerClock = realNow + *std::max_element(peerOffsets.begin(), peerOffsets.end());
+    const Nanoseconds lead = ourClock - peerClock;
+    if (lead > leadTolerated) holdBack += std::min(lead / 4, holdBackStep);
+}
+
+Nanoseconds PeerLink::takeHoldBack() { return std::exchange(holdBack, 0); }
+
+}  // namespace platform::net
