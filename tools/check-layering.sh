@@ -19,6 +19,7 @@ shared               platform/graphics.h
 platform
 platform/realtime    platform
 platform/headless    platform
+platform/net         platform
 platform/sdl         platform platform/realtime
 tools                platform
 bench                app match view shared platform platform/headless
@@ -34,7 +35,8 @@ tests/platform/realtime  platform platform/realtime
 tests/platform/realtime/tone_synth_test.cpp  app/menu.h
 tests/platform/sdl   platform/sdl
 tests/platform/sdl/gamepad_latency_test.cpp  match shared platform/realtime
-tests/fuzz           platform platform/headless
+tests/platform/net   platform platform/net
+tests/fuzz           platform platform/headless platform/net
 '
 
 # Host libraries: an include starting with the first word only in the folders named after it.

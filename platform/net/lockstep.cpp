@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 
 namespace platform::net {
 

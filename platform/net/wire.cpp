@@ -5,7 +5,7 @@
 #include <array>
 
 #include "platform/bgi_bytes.h"
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 
 namespace platform::net {
 
