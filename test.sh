@@ -17,6 +17,7 @@ CXX=clang++ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZOLT_SANITIZ
 cmake --build build/sanitize -j"$jobs"
 ZOLT_SOAK_MATCHES=200 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
-# Every reader of outside bytes (driver, font, font source, key script) under
+# Every reader of outside bytes (driver, font, font source, key script,
+# network datagrams) under
 # libFuzzer for a bounded time.
 tools/run-fuzzers.sh 30
