@@ -59,6 +59,12 @@ void SdlHost::clockAdvanced(Nanoseconds now) {
 
 void SdlHost::work(Nanoseconds now) {
     if (now >= nextRetraceAt) {
+        // On screen from the retrace's moment on. The program runs ahead of
+        // real time between sleeps, so showing the picture when the program
+        // gets there would let the next retrace's replace it too soon: a
+        // window caught half-drawn would flash for a millisecond, not stay
+        // for a refresh as it did on the PC.
+        if (!waitingForKey) sleepUntil(pacer.realAt(nextRetraceAt));
         latchRetrace(now);
         nextRetraceAt = nextRetrace(now, retraceHz());
     }
