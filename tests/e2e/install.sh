@@ -13,7 +13,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "install"
 for file in bin/zoltbikes lib/zoltbikes/zoltbikes lib/zoltbikes/bgi/EGAVGA.BGI \
-            lib/zoltbikes/bgi/TRIP.CHR lib/zoltbikes/NOTICE share/applications/zoltbikes.desktop; do
+            lib/zoltbikes/bgi/TRIP.CHR lib/zoltbikes/NOTICE share/applications/zoltbikes.desktop \
+            share/icons/hicolor/scalable/apps/zoltbikes.svg share/man/man6/zoltbikes.6.gz; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
 
