@@ -1,8 +1,13 @@
-// Where the picture goes in the window: a 4:3 box, and the integer pre-scale
-// that keeps every source row equally tall before the smooth final scale.
+// Where the picture goes in the window. Smooth: a 4:3 box, and the integer
+// pre-scale that keeps every source row equally tall before the smooth final
+// scale. Integer: whole factors per axis, every pixel the same block.
 #pragma once
 
+#include <optional>
+
 namespace platform {
+
+enum class Scaling { smooth, integer };
 
 struct Box {
     int x = 0;
@@ -24,5 +29,13 @@ struct Factors {
 // The smallest whole factors per axis that make a picture of
 // pictureWidth x pictureHeight cover `box` (at least 1 each).
 Factors prescaleFactors(int pictureWidth, int pictureHeight, const Box& box);
+
+// The picture of pictureWidth x pictureHeight at whole factors per axis,
+// centred in an output of width x height, as near 4:3 as whole factors
+// allow: the rows get the largest factor that fits the height, the columns
+// the factor nearest the 4:3 shape with it (a smaller row factor when the
+// output is too narrow for that). None when the output is smaller than the
+// picture.
+std::optional<Box> integerBox(int pictureWidth, int pictureHeight, int width, int height);
 
 }  // namespace platform

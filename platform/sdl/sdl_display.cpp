@@ -1,13 +1,13 @@
-// The SDL window, renderer and the two-step scaling.
+// The SDL window, renderer and the two ways of scaling.
 #include "platform/sdl/sdl_display.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "platform/palette.h"
-#include "platform/realtime/picture_scaling.h"
 
 namespace platform {
 
@@ -55,13 +55,14 @@ void chooseVisibleVideoDrivers() {
 
 }  // namespace
 
-std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& whyNot) {
+std::unique_ptr<SdlDisplay> SdlDisplay::open(Scaling scaling, std::string& whyNot) {
     chooseVisibleVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<SdlDisplay> display(new SdlDisplay);
+    display->scaling = scaling;
     const int scale = defaultScale();
     display->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * baseWidth,
                                        scale * baseHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -100,20 +101,27 @@ void SdlDisplay::present() {
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-    const bool drawable = pictureWidth > 0 && prepareTarget(outputWidth, outputHeight);
-    if (drawable) {
+    std::optional<Box> sharp;
+    if (pictureWidth > 0 && scaling == Scaling::integer) {
+        sharp = integerBox(pictureWidth, pictureHeight, outputWidth, outputHeight);
+    }
+    // A window smaller than the picture cannot show it sharp: smooth then.
+    const bool smooth = pictureWidth > 0 && !sharp && prepareTarget(outputWidth, outputHeight);
+    if (smooth) {
         SDL_SetRenderTarget(renderer, target);
         SDL_RenderCopy(renderer, picture, nullptr, nullptr);
     }
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    if (drawable) {
-        const Box box = letterbox(outputWidth, outputHeight);
-        const SDL_Rect where{box.x, box.y, box.width, box.height};
-        SDL_RenderCopy(renderer, target, nullptr, &where);
-    }
+    if (sharp) copyInto(picture, *sharp);
+    if (smooth) copyInto(target, letterbox(outputWidth, outputHeight));
     SDL_RenderPresent(renderer);
+}
+
+void SdlDisplay::copyInto(SDL_Texture* texture, const Box& box) {
+    const SDL_Rect where{box.x, box.y, box.width, box.height};
+    SDL_RenderCopy(renderer, texture, nullptr, &where);
 }
 
 // Copies the frame into the streaming texture, converting indices to colours.

@@ -1,7 +1,8 @@
-// The program's one window: the latched picture at 4:3, sharp, on black.
-// The picture is copied into a streaming texture, scaled nearest-neighbour by
-// whole factors into a hidden target that covers the 4:3 box, and that target
-// is scaled smoothly into the box.
+// The program's one window: the latched picture on black. The picture is
+// copied into a streaming texture. Smooth scaling fills the 4:3 box: the
+// texture is scaled nearest-neighbour by whole factors into a hidden target
+// that covers the box, and that target smoothly into the box. Integer
+// scaling copies the texture nearest-neighbour into the integer box.
 #pragma once
 
 #include <SDL_render.h>
@@ -11,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/realtime/picture_scaling.h"
 
 namespace platform {
 
@@ -27,7 +30,7 @@ public:
     static constexpr const char* title = "ZoltBikes";
 
     // Opens the window, or gives null and SDL's reason.
-    static std::unique_ptr<SdlDisplay> open(std::string& whyNot);
+    static std::unique_ptr<SdlDisplay> open(Scaling scaling, std::string& whyNot);
     ~SdlDisplay();
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -42,7 +45,9 @@ private:
     void present();
     bool upload(const Frame& frame);
     bool prepareTarget(int outputWidth, int outputHeight);
+    void copyInto(SDL_Texture* texture, const Box& box);
 
+    Scaling scaling = Scaling::smooth;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* picture = nullptr;  // the frame at its own resolution

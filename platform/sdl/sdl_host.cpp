@@ -40,11 +40,11 @@ SdlHost::~SdlHost() { attachKeyTimeline(nullptr); }
 
 void SdlHost::heard(Keystroke stroke) { keys.add({liveStamp(pacer.virtualAt(realNow())), stroke}); }
 
-std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot) {
+std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling) {
     std::unique_ptr<SdlHost> host(new SdlHost);
     // The window first: without one the program cannot run, and it should
     // say only that.
-    host->display = SdlDisplay::open(whyNot);
+    host->display = SdlDisplay::open(scaling, whyNot);
     if (!host->display) return nullptr;
     host->keyboard.remap(loadKeyMap(keyMapPath()));
     host->audio = SdlAudio::open();

@@ -28,7 +28,7 @@ class SdlHost : public Host {
 public:
     // The host with its window open, or null with SDL's reason when no window
     // can be opened.
-    static std::unique_ptr<SdlHost> open(std::string& whyNot);
+    static std::unique_ptr<SdlHost> open(std::string& whyNot, Scaling scaling = Scaling::smooth);
     ~SdlHost() override;
 
     void clockAdvanced(Nanoseconds now) override;

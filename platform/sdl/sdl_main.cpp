@@ -3,12 +3,23 @@
 
 #include "platform/machine.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/window_options.h"
 
 namespace platform {
 
-int runOnHost(int, char**, void (*entry)()) {
+int runOnHost(int argc, char** argv, void (*entry)()) {
+    std::string error;
+    const std::optional<WindowOptions> options = parseWindowOptions({argv + 1, argv + argc}, error);
+    if (!options) {
+        std::cerr << "zoltbikes: " << error << '\n' << windowUsage;
+        return 2;
+    }
+    if (options->help) {
+        std::cout << windowUsage;
+        return 0;
+    }
     std::string whyNot;
-    const std::unique_ptr<SdlHost> host = SdlHost::open(whyNot);
+    const std::unique_ptr<SdlHost> host = SdlHost::open(whyNot, options->scaling);
     if (!host) {
         std::cerr << "zoltbikes: needs a graphical display (" << whyNot
                   << "); to run without one, use a virtual display (xvfb-run zoltbikes) or the headless runner"

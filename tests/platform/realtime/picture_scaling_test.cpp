@@ -1,4 +1,5 @@
-// The 4:3 box in the window and the integer pre-scale that covers it.
+// The 4:3 box in the window, the integer pre-scale that covers it, and the
+// integer box of the sharp option.
 #include "platform/realtime/picture_scaling.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,30 @@ TEST(PictureScaling, PrescaleCoversTheBoxWithWholeFactors) {
     for (const auto& c : cases) {
         EXPECT_EQ(prescaleFactors(c.width, c.height, c.box), c.factors) << c.width << "x" << c.height << " in "
                                                                         << c.box.width << "x" << c.box.height;
+    }
+}
+
+TEST(PictureScaling, IntegerBoxKeepsFourByThreeAsNearAsWholeFactorsAllow) {
+    const struct {
+        int pictureWidth, pictureHeight, width, height;
+        std::optional<Box> box;
+    } cases[] = {
+        {640, 480, 640, 480, Box{0, 0, 640, 480}},
+        {640, 480, 1920, 1080, Box{320, 60, 1280, 960}},
+        {640, 480, 1000, 1080, Box{180, 300, 640, 480}},  // too narrow for 2x2
+        {640, 200, 1920, 1080, Box{320, 40, 1280, 1000}},  // 2x5: 4 % wide of 4:3
+        {640, 200, 1280, 960, Box{0, 80, 1280, 800}},      // 2x4, the nearest below 960
+        {640, 200, 640, 480, Box{0, 40, 640, 400}},
+        {640, 200, 2560, 1440, Box{320, 20, 1920, 1400}},  // 3x7
+        {640, 200, 3840, 2160, Box{640, 80, 2560, 2000}},  // 4x10
+        // 2x4 would be too wide: 1x3 rather than a tall 1x4.
+        {640, 200, 1000, 1080, Box{180, 240, 640, 600}},
+        {640, 480, 600, 480, std::nullopt},
+        {640, 200, 1920, 150, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(integerBox(c.pictureWidth, c.pictureHeight, c.width, c.height), c.box)
+            << c.pictureWidth << "x" << c.pictureHeight << " in " << c.width << "x" << c.height;
     }
 }
 

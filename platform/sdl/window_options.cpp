@@ -1,0 +1,29 @@
+// Parsing the window program's options.
+#include "platform/sdl/window_options.h"
+
+namespace platform {
+
+std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args, std::string& error) {
+    WindowOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            options.help = true;
+        } else if (args[i] == "--scale") {
+            const std::string mode = i + 1 < args.size() ? args[++i] : "";
+            if (mode == "smooth") {
+                options.scaling = Scaling::smooth;
+            } else if (mode == "integer") {
+                options.scaling = Scaling::integer;
+            } else {
+                error = mode.empty() ? "--scale needs smooth or integer" : "unknown scaling '" + mode + "'";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option '" + args[i] + "'";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// The window program's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/realtime/picture_scaling.h"
+
+namespace platform {
+
+struct WindowOptions {
+    Scaling scaling = Scaling::smooth;
+    bool help = false;
+};
+
+inline constexpr const char* windowUsage =
+    "usage: zoltbikes [--scale smooth|integer]\n"
+    "  --scale smooth   fill the window at 4:3, pixel edges softened (the default)\n"
+    "  --scale integer  every pixel a block of whole screen pixels, as near 4:3 as\n"
+    "                   that allows, on black\n";
+
+// The options in `args` (the command line after the program's name), or
+// none with the reason in `error`.
+std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// The window program's command line.
+#include "platform/sdl/window_options.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+TEST(WindowOptions, ScalingIsSmoothUnlessIntegerIsAsked) {
+    const struct {
+        std::vector<std::string> args;
+        Scaling scaling;
+        bool help;
+    } cases[] = {
+        {{}, Scaling::smooth, false},
+        {{"--scale", "integer"}, Scaling::integer, false},
+        {{"--scale", "integer", "--scale", "smooth"}, Scaling::smooth, false},
+        {{"--help"}, Scaling::smooth, true},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<WindowOptions> options = parseWindowOptions(c.args, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->scaling, c.scaling);
+        EXPECT_EQ(options->help, c.help);
+    }
+}
+
+TEST(WindowOptions, BadArgumentsSayWhatIsWrong) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--scale"}, "--scale needs smooth or integer"},
+        {{"--scale", "sharp"}, "unknown scaling 'sharp'"},
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"--scale", "integer", "extra"}, "unknown option 'extra'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseWindowOptions(c.args, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace platform
