@@ -6,22 +6,18 @@
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "shared/settings.h"
+#include "tests/game_support/dense_arena.h"
 #include "view/view_pass.h"
 
 namespace {
 
-// Trails on four edges in five inside the wall, and both bikes marked
-// where the riders below would have them.
-void FillDensely(EdgeGrid& edges) {
-    for (int x = firstFieldLine; x < lastWallLine; ++x) {
-        for (int y = firstFieldLine; y < lastWallLine; ++y) {
-            const bool empty = (7 * x + 3 * y) % 5 == 0;
-            const EdgeCode trail = (x + y) % 2 ? trailOfPlayer1 : trailOfPlayer2;
-            edges[x][y] = {empty ? emptyEdge : trail, (5 * x + y) % 5 == 0 ? emptyEdge : trail};
-        }
+// Both bikes on the edges ahead of them, as PlayTick has them while the
+// views are drawn.
+void MarkBikes(MatchState& match) {
+    for (std::uint8_t player = 1; player <= 2; ++player) {
+        const Rider& rider = match.riders[player];
+        EdgeAhead(match.edges, rider.x, rider.y, rider.heading) = player == 1 ? bikeOfPlayer1 : bikeOfPlayer2;
     }
-    EdgeAhead(edges, 25, 30, east) = bikeOfPlayer1;
-    EdgeAhead(edges, 35, 30, west) = bikeOfPlayer2;
 }
 
 void BothRiderViews(benchmark::State& state) {
@@ -30,15 +26,17 @@ void BothRiderViews(benchmark::State& state) {
     initgraph(vgaDriver, vgaLowMode, "bgi");
     SetDefaultSettings();
     GameSettings.solidWalls = state.range(0) != 0;
-    PointGrid points;
-    EdgeGrid edges;
-    ResetArena(points, edges);
-    FillDensely(edges);
+    MatchState match{};
+    ResetArena(match.points, match.edges);
+    testing_support::LayDenseArena(match);
+    MarkBikes(match);
+    const Rider& rider1 = match.riders[1];
+    const Rider& rider2 = match.riders[2];
     platform::Nanoseconds modelled = 0;
     for (auto _ : state) {
         const platform::Nanoseconds before = platform::now();
-        DrawRiderView(edges, 1, east, 25, 30);
-        DrawRiderView(edges, 2, west, 35, 30);
+        DrawRiderView(match.edges, 1, rider1.heading, rider1.x, rider1.y);
+        DrawRiderView(match.edges, 2, rider2.heading, rider2.x, rider2.y);
         modelled = platform::now() - before;
     }
     state.counters["modelled_ms"] = static_cast<double>(modelled) / 1e6;

@@ -22,26 +22,26 @@ platform/headless    platform
 platform/net         platform
 platform/sdl         platform platform/realtime
 tools                platform
-bench                app match view shared platform platform/headless
-tests/support        match shared platform platform/headless
-tests/app            app shared platform platform/headless
-tests/match          match shared platform platform/headless tests/support
-tests/view           match view shared platform
-tests/screens        screens shared platform platform/headless tests/support
-tests/soak           match view shared platform
-tests/flows          platform
-tests/platform       platform platform/headless
-tests/platform/realtime  platform platform/realtime
-tests/platform/realtime/tone_synth_test.cpp  app/menu.h
-tests/platform/sdl   platform/sdl
-tests/platform/sdl/gamepad_latency_test.cpp  match shared platform/realtime
+bench                app match view shared platform platform/headless tests/game_support/dense_arena.h
+tests/support        platform platform/headless
+tests/game_support   match shared platform platform/headless tests/support
+tests/app            app shared platform platform/headless tests/support tests/game_support
+tests/match          match shared platform platform/headless tests/support tests/game_support
+tests/view           match view shared platform tests/support tests/game_support
+tests/screens        screens shared platform platform/headless tests/support tests/game_support
+tests/soak           match view shared platform tests/game_support
+tests/flows          platform tests/support
+tests/program        match shared platform platform/realtime platform/sdl tests/game_support
+tests/platform       platform platform/headless tests/support
+tests/platform/realtime  platform platform/realtime tests/support
+tests/platform/sdl   platform platform/sdl
 tests/platform/net   platform platform/net
 tests/fuzz           platform platform/headless platform/net
 '
 
 # Host libraries: an include starting with the first word only in the folders named after it.
 host_libraries='
-SDL                  platform/sdl tests/platform/sdl
+SDL                  platform/sdl tests/platform/sdl tests/program
 '
 
 sources=$(find app match view screens shared platform tools bench tests \

@@ -102,13 +102,9 @@ void HeadlessHost::startCommand() {
 }
 
 void HeadlessHost::takeShot(const std::string& name) {
-    const Picture picture = visiblePicture();
-    Shot shot;
-    if (picture.pixels) {
-        shot.width = picture.width;
-        shot.height = picture.height;
-        shot.pixels.assign(picture.pixels, picture.pixels + static_cast<std::size_t>(picture.width) * picture.height);
-    } else {
+    Frame shot = copyOf(visiblePicture());
+    if (shot.pixels.empty()) {
+        // The text screen: black at the menu mode's size.
         shot.width = 640;
         shot.height = 480;
         shot.pixels.assign(static_cast<std::size_t>(shot.width) * shot.height, 0);

@@ -9,18 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/frame.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
 
 namespace platform {
-
-// A picture as shot: palette indices, width x height, row-major.
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
 
 class HeadlessHost : public Host {
 public:
@@ -35,7 +28,7 @@ public:
 
     // Trace lines as written to trace.txt, without newlines ("12.345 tone 256").
     const std::vector<std::string>& trace() const { return traceLines; }
-    const std::map<std::string, Shot>& shots() const { return shotsTaken; }
+    const std::map<std::string, Frame>& shots() const { return shotsTaken; }
     // Records the end of the run ("exit CODE" or "end") and writes trace.txt.
     void finish(const ProgramStop& stop);
     // Writes trace.txt as it stands (also after a ScriptError).
@@ -62,7 +55,7 @@ private:
     bool runningScript = false;
     std::filesystem::path outDir;
     std::vector<std::string> traceLines;
-    std::map<std::string, Shot> shotsTaken;
+    std::map<std::string, Frame> shotsTaken;
 };
 
 // Runs `entry` under `host` on a fresh machine and finishes the trace.

@@ -8,22 +8,14 @@
 #include <SDL_render.h>
 #include <SDL_video.h>
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "platform/frame.h"
 
 #include "platform/realtime/picture_scaling.h"
 
 namespace platform {
-
-// A latched picture: palette indices, or no pixels for the black text screen.
-struct Frame {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-    bool operator==(const Frame&) const = default;
-};
 
 class SdlDisplay {
 public:

@@ -12,19 +12,23 @@
 #include "platform/graphics_recorder.h"
 #include "platform/services.h"
 #include "shared/settings.h"
-#include "tests/support/match_runner.h"
-#include "tests/support/play_screen_fixture.h"
+#include "tests/game_support/play_screen_fixture.h"
+#include "tests/support/frames.h"
+#include "tests/support/golden.h"
+#include "tests/support/recorded_calls.h"
+#include "tests/support/trace.h"
 
 namespace {
 
+using platform::Frame;
 using platform::GraphicsCall;
-using platform::Shot;
 using testing_support::CallsNamed;
 using testing_support::CopyPage;
 using testing_support::CountColour;
+using testing_support::Events;
 using testing_support::HeadOnCrash;
+using testing_support::MatchesGolden;
 using testing_support::RunInPlayMode;
-using testing_support::TraceEvents;
 
 // Lets the round end run to its prompt, then answers it.
 constexpr const char* answerPrompt = "untilkey\nkey Space\nwait 1000\n";
@@ -63,7 +67,7 @@ TEST(Explosion, FirstStepsOfAFreshMachineAndTheStepCount) {
             FinishRound(match);
             pixels = ExplosionPixels(recorder.calls());
         }));
-        const auto tones = TraceEvents(host, "tone");
+        const auto tones = Events(host.trace(), "tone");
         ASSERT_EQ(tones.size(), c.steps);
         EXPECT_EQ(tones[0].value, "276");
         EXPECT_EQ(tones[1].value, "603");
@@ -94,8 +98,8 @@ TEST(Explosion, LastsAsLongAsItsModelledStepsAndSoundsAllTheWay) {
             MatchState match = HeadOnCrash(false, true);
             FinishRound(match);
         }));
-        const auto tones = TraceEvents(host, "tone");
-        const auto offs = TraceEvents(host, "off");
+        const auto tones = Events(host.trace(), "tone");
+        const auto offs = Events(host.trace(), "off");
         ASSERT_EQ(offs.size(), 1u);
         const double length = offs[0].ms - tones.front().ms;
         EXPECT_GT(length, c.minMs);
@@ -116,8 +120,10 @@ void DirtyWindows() {
 TEST(Explosion, OnlyTheCrashedRidersWindowExplodes) {
     struct Case {
         bool alive1, alive2;
+        const char* golden;
     };
-    for (const Case c : {Case{false, true}, Case{true, false}, Case{false, false}}) {
+    for (const Case c : {Case{false, true, "explosion_of_rider1"}, Case{true, false, "explosion_of_rider2"},
+                         Case{false, false, "explosion_of_both"}}) {
         SCOPED_TRACE(testing::Message() << "alive " << c.alive1 << c.alive2);
         platform::HeadlessHost host(answerPrompt);
         ASSERT_TRUE(RunInPlayMode(host, [&] {
@@ -125,7 +131,8 @@ TEST(Explosion, OnlyTheCrashedRidersWindowExplodes) {
             DirtyWindows();
             MatchState match = HeadOnCrash(c.alive1, c.alive2);
             FinishRound(match);
-            const Shot shot = CopyPage(0);
+            const Frame shot = CopyPage(0);
+            EXPECT_TRUE(MatchesGolden(shot, c.golden));
             const int top[3] = {0, 1, 132};
             for (int window = 1; window <= 2; ++window) {
                 SCOPED_TRACE(window);
@@ -137,9 +144,6 @@ TEST(Explosion, OnlyTheCrashedRidersWindowExplodes) {
                 if (match.riders[window].alive) {
                     EXPECT_EQ(untouched, interior);
                 } else {
-                    for (const int colour : {15, 7, 8, 0}) {
-                        EXPECT_GT(CountColour(shot, colour, 160, y1, 479, y2), 1000) << colour;
-                    }
                     // Column 480 is inside the window but outside the explosion.
                     EXPECT_EQ(CountColour(shot, dirt, 480, y1, 480, y2), 67);
                 }
@@ -193,7 +197,7 @@ TEST(RoundEnd, ReplaysTheTrailsWhateverTheRadarSetting) {
         match.points[12][12] = 3;  // not a player
         putpixel(300, 110, 3);    // the box is drawn over, not cleared
         FinishRound(match);
-        const Shot shot = CopyPage(0);
+        const Frame shot = CopyPage(0);
         EXPECT_EQ(CountColour(shot, 7, 281, 80, 360, 80), 80);
         EXPECT_EQ(CountColour(shot, 7, 281, 120, 360, 120), 80);
         EXPECT_EQ(CountColour(shot, 7, 281, 81, 281, 119), 39);
@@ -254,7 +258,7 @@ TEST(RoundEnd, HeadOnRingsMeetWithLightRedOnTop) {
         GameSettings.solidWalls = false;
         MatchState match = HeadOnCrash(false, false);
         FinishRound(match);
-        const Shot shot = CopyPage(0);
+        const Frame shot = CopyPage(0);
         for (const auto& [x, y] : {std::pair{316, 100}, {324, 100}, {320, 98}, {320, 102}}) {
             EXPECT_EQ(shot.at(x, y), 12) << x << "," << y;
         }
@@ -278,8 +282,8 @@ TEST(RoundEnd, PromptsInBothWindowsAfterThePause) {
         ASSERT_GE(calls.size(), expected.size());
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), calls.end() - 3));
     }));
-    const double off = TraceEvents(host, "off").at(0).ms;
-    const double prompt = TraceEvents(host, "shot").at(0).ms;
+    const double off = Events(host.trace(), "off").at(0).ms;
+    const double prompt = Events(host.trace(), "shot").at(0).ms;
     EXPECT_GE(prompt - off, 300);
     EXPECT_LT(prompt - off, 310);
 }
@@ -302,12 +306,14 @@ TEST(RoundEnd, DiscardsEarlyKeysAndLeavesTheScanCodeQueued) {
         }));
         EXPECT_EQ(host.shots().count("prompt"), 1u);
         // The key came before the prompt: during the explosion or the 300 ms after it.
-        const double off = TraceEvents(host, "off").at(0).ms;
+        const double off = Events(host.trace(), "off").at(0).ms;
         EXPECT_LT(keyAtMs, off + 300);
     }
 }
 
-std::vector<GraphicsCall> GameOverCalls(int colour, const std::string& winnerLine) {
+// The game-over screen's calls up to its final picture: the title grows
+// from the flat user-scaled size to size 8, then the screen is cleared.
+std::vector<GraphicsCall> GrowingTitleCalls() {
     std::vector<GraphicsCall> calls = {
         {"setactivepage", {0}, ""}, {"setvisualpage", {0}, ""}, {"cleardevice", {}, ""},
         {"setcolor", {2}, ""},      {"settextjustify", {1, 1}, ""},
@@ -316,18 +322,7 @@ std::vector<GraphicsCall> GameOverCalls(int colour, const std::string& winnerLin
         calls.push_back({"settextstyle", {1, 0, size}, ""});
         calls.push_back({"outtextxy", {320, 50}, "GAME OVER"});
     }
-    const std::vector<GraphicsCall> rest = {
-        {"cleardevice", {}, ""},
-        {"setcolor", {10}, ""},
-        {"settextstyle", {1, 0, 9}, ""},
-        {"outtextxy", {320, 50}, "GAME OVER"},
-        {"setusercharsize", {1, 1, 1, 2}, ""},
-        {"setcolor", {colour}, ""},
-        {"outtextxy", {320, 130}, winnerLine},
-        {"setcolor", {7}, ""},
-        {"outtextxy", {320, 170}, "Press a key"},
-    };
-    calls.insert(calls.end(), rest.begin(), rest.end());
+    calls.push_back({"cleardevice", {}, ""});
     return calls;
 }
 
@@ -336,19 +331,18 @@ TEST(GameOver, NamesTheWinnerAndCountsTheGame) {
     struct Case {
         std::uint8_t lives1, lives2;
         std::uint16_t won1, won2;
-        int colour;
-        std::string line;
+        std::string golden;  // the final picture, which names the winner
         std::uint16_t won1After, won2After;
     };
     const Case cases[] = {
-        {2, 0, 5, 7, 9, "Player 1 won", 6, 7},
-        {0, 1, 5, 7, 14, "Player 2 won", 5, 8},
-        {0, 0, 5, 7, 7, "You both lose", 5, 7},
-        {0, 3, 0, 65535, 14, "Player 2 won", 0, 0},
-        {1, 0, 65535, 65535, 9, "Player 1 won", 0, 65535},
+        {2, 0, 5, 7, "game_over_player1_won", 6, 7},
+        {0, 1, 5, 7, "game_over_player2_won", 5, 8},
+        {0, 0, 5, 7, "game_over_both_lose", 5, 7},
+        {0, 3, 0, 65535, "game_over_player2_won", 0, 0},
+        {1, 0, 65535, 65535, "game_over_player1_won", 0, 65535},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line + " from " + std::to_string(c.won1) + ":" + std::to_string(c.won2));
+        SCOPED_TRACE(c.golden + " from " + std::to_string(c.won1) + ":" + std::to_string(c.won2));
         platform::HeadlessHost host("wait 100\nkey x\nuntilkey\nshot over\nkey Left\nwait 1000\n");
         std::uint16_t won1 = c.won1;
         std::uint16_t won2 = c.won2;
@@ -358,18 +352,16 @@ TEST(GameOver, NamesTheWinnerAndCountsTheGame) {
             match.riders[2].lives = c.lives2;
             platform::GraphicsRecorder recorder;
             ShowGameOver(match, won1, won2);
-            EXPECT_EQ(recorder.calls(), GameOverCalls(c.colour, c.line));
+            const std::vector<GraphicsCall> growing = GrowingTitleCalls();
+            ASSERT_GE(recorder.calls().size(), growing.size());
+            EXPECT_TRUE(std::equal(growing.begin(), growing.end(), recorder.calls().begin()));
             EXPECT_TRUE(platform::keyboardEmpty());
         }));
         EXPECT_EQ(won1, c.won1After);
         EXPECT_EQ(won2, c.won2After);
         ASSERT_EQ(host.shots().count("over"), 1u);
-        const Shot& shot = host.shots().at("over");
-        EXPECT_EQ(CountColour(shot, 2, 0, 0, 639, 199), 0);
-        EXPECT_GT(CountColour(shot, 10, 0, 0, 639, 110), 0);
-        EXPECT_GT(CountColour(shot, c.colour, 0, 111, 639, 150), 0);
-        EXPECT_GT(CountColour(shot, 7, 0, 155, 639, 199), 0);
-        EXPECT_GE(TraceEvents(host, "shot").at(0).ms, 9 * 40);
+        EXPECT_TRUE(MatchesGolden(host.shots().at("over"), c.golden));
+        EXPECT_GE(Events(host.trace(), "shot").at(0).ms, 9 * 40);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <optional>
 #include <string>
 
@@ -13,8 +12,10 @@
 #include "platform/machine.h"
 #include "platform/timing_model.h"
 #include "shared/settings.h"
-#include "tests/support/match_runner.h"
-#include "tests/support/play_screen_fixture.h"
+#include "tests/game_support/match_runner.h"
+#include "tests/support/frames.h"
+#include "tests/support/recorded_calls.h"
+#include "tests/support/trace.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ TEST_F(RoundLoop, OnlyPlayer1sViewBeforeTheFirstTick) {
     for (bool flickerControl : {true, false}) {
         SCOPED_TRACE(testing::Message() << "flicker " << flickerControl);
         GameSettings.flickerControl = flickerControl;
-        std::vector<platform::Shot> pages;
+        std::vector<platform::Frame> pages;
         const RoundRun run = PlayTestRound(
             [&](int, MatchState&) {
                 pages = {testing_support::CopyPage(0), testing_support::CopyPage(1)};
@@ -241,15 +242,9 @@ TEST(Countdown, KeyTypedDuringItSteersInTheFirstTick) {
 // The speaker lines of a trace, "tone 256" or "off", with their times in ms.
 std::vector<std::pair<double, std::string>> SpeakerEvents(const platform::HeadlessHost& host) {
     std::vector<std::pair<double, std::string>> events;
-    for (const std::string& line : host.trace()) {
-        std::istringstream fields(line);
-        double ms = 0;
-        std::string event;
-        fields >> ms >> event;
-        if (event == "off" || event == "tone") {
-            std::string hz;
-            fields >> hz;
-            events.emplace_back(ms, event == "off" ? event : "tone " + hz);
+    for (const testing_support::TraceLine& line : testing_support::ParseTrace(host.trace())) {
+        if (line.event == "off" || line.event == "tone") {
+            events.emplace_back(line.ms, line.event == "off" ? line.event : "tone " + line.value);
         }
     }
     return events;

@@ -5,7 +5,7 @@
 #include "match/steering.h"
 #include "platform/machine.h"
 #include "platform/services.h"
-#include "tests/support/match_runner.h"
+#include "tests/game_support/match_runner.h"
 
 namespace {
 

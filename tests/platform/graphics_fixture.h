@@ -12,16 +12,14 @@
 
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "tests/support/frames.h"
 
 struct InkBox {
     int left, top, right, bottom;  // inclusive; left > right when nothing is drawn
     bool operator==(const InkBox&) const = default;
 };
 
-inline std::uint8_t PixelAt(int x, int y, int page = 0) {
-    const platform::Picture p = platform::pagePicture(page);
-    return p.pixels[y * p.width + x];
-}
+using testing_support::PixelAt;
 
 // Rows of the inclusive rectangle (x1, y1)-(x2, y2) of a page as text.
 inline std::vector<std::string> Region(int x1, int y1, int x2, int y2, int page = 0) {

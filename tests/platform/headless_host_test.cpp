@@ -1,10 +1,8 @@
 // Scripted runs under the headless host: timing of the trace, keys reaching
 // the program, shots in memory and as PNG files.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_host.h"
 #include "platform/services.h"
+#include "tests/support/frames.h"
 
 namespace {
 
@@ -127,31 +126,18 @@ TEST(HeadlessHost, ShotsShowTheVisiblePageAtItsOwnSize) {
     });
     const auto& shots = host.shots();
     ASSERT_EQ(shots.size(), 3u);
-    const platform::Shot& text = shots.at("text");
+    const platform::Frame& text = shots.at("text");
     EXPECT_EQ(text.width, 640);
     EXPECT_EQ(text.height, 480);
     EXPECT_EQ(std::count(text.pixels.begin(), text.pixels.end(), 0), 640 * 480);
-    const platform::Shot& high = shots.at("high");
+    const platform::Frame& high = shots.at("high");
     ASSERT_EQ(high.height, 480);
     EXPECT_EQ(high.at(3, 4), 14);
-    const platform::Shot& low = shots.at("low");
+    const platform::Frame& low = shots.at("low");
     ASSERT_EQ(low.width, 640);
     ASSERT_EQ(low.height, 200);
     EXPECT_EQ(low.at(639, 199), 9);
     EXPECT_EQ(low.at(3, 4), 0);
-}
-
-std::vector<std::uint8_t> readRgbPng(const std::filesystem::path& file, int& width, int& height) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    return rgb;
 }
 
 TEST(HeadlessHost, WritesPngsInVgaColoursAndTheTrace) {
@@ -164,16 +150,14 @@ TEST(HeadlessHost, WritesPngsInVgaColoursAndTheTrace) {
         for (int colour = 0; colour < 16; ++colour) putpixel(colour, 0, colour);
         for (;;) waitMilliseconds(100);
     });
-    int width = 0;
-    int height = 0;
-    const std::vector<std::uint8_t> rgb = readRgbPng(dir / "colours.png", width, height);
-    ASSERT_EQ(width, 640);
-    ASSERT_EQ(height, 200);
+    const testing_support::RgbImage png = testing_support::ReadRgbPng(dir / "colours.png");
+    ASSERT_EQ(png.width, 640);
+    ASSERT_EQ(png.height, 200);
     const std::vector<std::uint32_t> expected = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                                  0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                                  0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     for (int colour = 0; colour < 16; ++colour) {
-        const std::uint8_t* p = &rgb[colour * 3];
+        const std::uint8_t* p = &png.rgb[colour * 3];
         EXPECT_EQ(std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2], expected[colour]) << colour;
     }
     std::ifstream trace(dir / "trace.txt");

@@ -1,18 +1,21 @@
 // The options screen: every key's effect on the settings and on the page
-// redrawn after it, and the layout of one page.
+// redrawn after it, and the picture of one page.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/headless/headless_host.h"
 #include "screens/options_screen.h"
 #include "shared/graphics_modes.h"
 #include "shared/settings.h"
-#include "tests/screens/drawn_texts.h"
-#include "tests/support/play_screen_fixture.h"
+#include "tests/support/golden.h"
+#include "tests/support/recorded_calls.h"
 
 namespace {
+
+using testing_support::ArgsOf;
+using testing_support::DrawnText;
+using testing_support::DrawnTexts;
 
 struct OptionsRun {
     bool returned = false;
@@ -83,7 +86,7 @@ TEST(OptionsScreen, KeysChangeTheSettingsAndEachRedrawShowsThem) {
         SCOPED_TRACE(c.keys);
         const OptionsRun run = RunOptions(c.keys);
         const std::vector<DrawnText> texts = DrawnTexts(run.calls);
-        EXPECT_EQ(static_cast<int>(CallArgs(run.calls, "cleardevice").size()), c.pages);
+        EXPECT_EQ(static_cast<int>(ArgsOf(run.calls, "cleardevice").size()), c.pages);
         EXPECT_EQ(run.returned, c.leaves);
         EXPECT_EQ(GameSettings.speedStep, c.speedStep);
         EXPECT_EQ(LastShownAt(texts, 320, 75), c.speedShown);
@@ -100,53 +103,17 @@ TEST(OptionsScreen, KeysChangeTheSettingsAndEachRedrawShowsThem) {
     }
 }
 
+// The page after "r", with 5 and 7 games won.
 TEST(OptionsScreen, PageLayout) {
-    const OptionsRun run = RunOptions("");
-    EXPECT_EQ(run.calls.front().name, "cleardevice");
-    EXPECT_EQ(CallArgs(run.calls, "settextjustify"), (std::vector<std::vector<int>>{{1, 2}}));
-    const std::vector<DrawnText> expected = {
-        {320, 10, 15, 3, "Zolt Bikes Options"},
-        {320, 50, 10, 3, "Speed +-"},
-        {320, 100, 10, 3, "Radar map"},
-        {320, 160, 10, 3, "Flicker control"},
-        {320, 220, 10, 3, "Solid walls"},
-        {320, 300, 10, 3, "Clear scores"},
-        {320, 75, 15, 3, "7"},
-        {320, 130, 15, 3, "off"},
-        {320, 190, 15, 3, "on"},
-        {320, 250, 15, 3, "on"},
-        {160, 350, 9, 3, "player 1"},
-        {160, 400, 9, 3, "5"},
-        {480, 350, 14, 3, "player 2"},
-        {480, 400, 14, 3, "7"},
-    };
-    EXPECT_EQ(DrawnTexts(run.calls), expected);
-}
-
-// A shot of the page after "r" and "c", written to screens_pictures/ for a look by eye.
-TEST(OptionsScreen, PictureShowsEveryRowInItsColour) {
-    const std::filesystem::path outDir = "screens_pictures";
-    std::filesystem::create_directories(outDir);
-    platform::HeadlessHost host("key r c\nuntilkey\nshot options\n", outDir);
+    platform::HeadlessHost host("key r\nuntilkey\nshot options\n");
     platform::runHeadless(host, [] {
         SetDefaultSettings();
+        GameSettings.gamesWon[1] = 5;
+        GameSettings.gamesWon[2] = 7;
         EnterMenuGraphics();
         RunOptionsScreen(GameSettings.gamesWon[1], GameSettings.gamesWon[2]);
     });
-    const platform::Shot& shot = host.shots().at("options");
-    const struct {
-        int x1, y1, x2, y2, colour;
-    } rows[] = {
-        {200, 10, 440, 30, 15},  {250, 50, 390, 70, 10},   {300, 75, 340, 95, 15},
-        {250, 100, 390, 120, 10}, {300, 130, 340, 150, 15}, {220, 160, 420, 180, 10},
-        {300, 190, 340, 210, 15}, {240, 220, 400, 240, 10}, {300, 250, 340, 270, 15},
-        {240, 300, 400, 320, 10}, {100, 350, 220, 370, 9},  {140, 400, 180, 420, 9},
-        {420, 350, 540, 370, 14}, {460, 400, 500, 420, 14},
-    };
-    for (const auto& row : rows) {
-        EXPECT_GT(testing_support::CountColour(shot, row.colour, row.x1, row.y1, row.x2, row.y2), 20)
-            << "row at y " << row.y1;
-    }
+    EXPECT_TRUE(testing_support::MatchesGolden(host.shots().at("options"), "options_radar_on_games_5_7"));
 }
 
 }  // namespace

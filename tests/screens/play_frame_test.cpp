@@ -4,17 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/graphics.h"
 #include "platform/graphics_recorder.h"
 #include "shared/settings.h"
-#include "tests/support/play_screen_fixture.h"
+#include "tests/game_support/play_screen_fixture.h"
+#include "tests/support/frames.h"
+#include "tests/support/golden.h"
+#include "tests/support/recorded_calls.h"
 
 namespace {
 
+using platform::Frame;
 using platform::GraphicsCall;
-using platform::Shot;
 using testing_support::CopyPage;
 using testing_support::CountColour;
+using testing_support::MatchesGolden;
 using testing_support::RunInPlayMode;
 
 constexpr const char* longRun = "wait 600000\n";
@@ -29,7 +35,7 @@ void DirtyBothPages() {
     }
 }
 
-int CountOnOutline(const Shot& shot, int colour, int x1, int y1, int x2, int y2) {
+int CountOnOutline(const Frame& shot, int colour, int x1, int y1, int x2, int y2) {
     return CountColour(shot, colour, x1, y1, x2, y1) + CountColour(shot, colour, x1, y2, x2, y2) +
            CountColour(shot, colour, x1, y1 + 1, x1, y2 - 1) +
            CountColour(shot, colour, x2, y1 + 1, x2, y2 - 1);
@@ -45,30 +51,27 @@ int ActivePage() {
     return page;
 }
 
+// The same calls on page 0, then on page 1, ending in the text state the
+// round-end prompts draw with.
 TEST(PlayFrame, DrawsTheSameCallsOnPageZeroThenPageOne) {
-    const std::vector<GraphicsCall> page = {
-        {"settextstyle", {1, 0, 2}, ""},    {"setusercharsize", {1, 1, 1, 2}, ""},
-        {"settextjustify", {1, 2}, ""},     {"setcolor", {10}, ""},
-        {"outtextxy", {160, 90}, "ZoltBikes"}, {"outtextxy", {480, 90}, "Ostrelm"},
-        {"setcolor", {9}, ""},              {"setusercharsize", {4, 5, 4, 10}, ""},
-        {"outtextxy", {80, 5}, "Player 1"}, {"outtextxy", {560, 5}, "Bikes"},
-        {"setcolor", {14}, ""},             {"outtextxy", {80, 138}, "Player 2"},
-        {"outtextxy", {560, 138}, "Bikes"}, {"setfillstyle", {1, 0}, ""},
-        {"bar", {282, 81, 359, 119}, ""},   {"setcolor", {7}, ""},
-        {"rectangle", {281, 80, 360, 120}, ""}, {"rectangle", {159, 0, 481, 68}, ""},
-        {"rectangle", {159, 131, 481, 199}, ""},
-    };
-    std::vector<GraphicsCall> expected = {{"setactivepage", {0}, ""}};
-    expected.insert(expected.end(), page.begin(), page.end());
-    expected.push_back({"setactivepage", {1}, ""});
-    expected.insert(expected.end(), page.begin(), page.end());
-
     platform::HeadlessHost host(longRun);
     ASSERT_TRUE(RunInPlayMode(host, [&] {
         GameSettings.radarMap = true;
         platform::GraphicsRecorder recorder;
         DrawPlayFrame();
-        EXPECT_EQ(recorder.calls(), expected);
+        const std::vector<GraphicsCall>& calls = recorder.calls();
+        const auto page1 = std::find(calls.begin(), calls.end(), GraphicsCall{"setactivepage", {1}, ""});
+        ASSERT_NE(page1, calls.end());
+        EXPECT_EQ(calls.front(), (GraphicsCall{"setactivepage", {0}, ""}));
+        EXPECT_TRUE(std::equal(calls.begin() + 1, page1, page1 + 1, calls.end()));
+        const std::vector<GraphicsCall> textState = {
+            {"settextstyle", {1, 0, 2}, ""}, {"setusercharsize", {4, 5, 4, 10}, ""}, {"settextjustify", {1, 2}, ""}};
+        for (const GraphicsCall& state : textState) {
+            const auto last = std::find_if(calls.rbegin(), calls.rend(),
+                                           [&](const GraphicsCall& call) { return call.name == state.name; });
+            ASSERT_NE(last, calls.rend());
+            EXPECT_EQ(*last, state);
+        }
         EXPECT_EQ(ActivePage(), 1);
     }));
 }
@@ -76,6 +79,7 @@ TEST(PlayFrame, DrawsTheSameCallsOnPageZeroThenPageOne) {
 TEST(PlayFrame, PixelsOnBothPagesWithAndWithoutTheRadar) {
     for (const bool radarMap : {true, false}) {
         SCOPED_TRACE(radarMap ? "radar on" : "radar off");
+        const char* golden = radarMap ? "play_frame_radar_on" : "play_frame_radar_off";
         platform::HeadlessHost host(longRun);
         ASSERT_TRUE(RunInPlayMode(host, [&] {
             GameSettings.radarMap = radarMap;
@@ -83,7 +87,8 @@ TEST(PlayFrame, PixelsOnBothPagesWithAndWithoutTheRadar) {
             DrawPlayFrame();
             for (int page = 0; page <= 1; ++page) {
                 SCOPED_TRACE(page);
-                const Shot shot = CopyPage(page);
+                const Frame shot = CopyPage(page);
+                EXPECT_TRUE(MatchesGolden(shot, golden));
                 EXPECT_EQ(CountOnOutline(shot, 7, 159, 0, 481, 68), OutlineLength(159, 0, 481, 68));
                 EXPECT_EQ(CountOnOutline(shot, 7, 159, 131, 481, 199),
                           OutlineLength(159, 131, 481, 199));
@@ -94,12 +99,6 @@ TEST(PlayFrame, PixelsOnBothPagesWithAndWithoutTheRadar) {
                 EXPECT_EQ(shot.at(320, 34), dirt);
                 EXPECT_EQ(shot.at(320, 165), dirt);
                 EXPECT_EQ(shot.at(281, 100), radarMap ? 7 : dirt);
-                EXPECT_GT(CountColour(shot, 10, 60, 90, 260, 110), 0);
-                EXPECT_GT(CountColour(shot, 10, 400, 90, 560, 110), 0);
-                EXPECT_GT(CountColour(shot, 9, 0, 0, 158, 30), 0);
-                EXPECT_GT(CountColour(shot, 9, 482, 0, 639, 24), 0);
-                EXPECT_GT(CountColour(shot, 14, 0, 131, 158, 160), 0);
-                EXPECT_GT(CountColour(shot, 14, 482, 131, 639, 154), 0);
             }
         }));
     }
@@ -115,7 +114,7 @@ TEST(LivesIndicator, ClearsBothRowsAndDrawsEachPlayersBikes) {
         ASSERT_TRUE(RunInPlayMode(host, [&] {
             DirtyBothPages();
             DrawLivesIndicator(c.lives1, c.lives2);
-            const Shot shot = CopyPage(0);
+            const Frame shot = CopyPage(0);
             EXPECT_EQ(CountColour(shot, dirt, 500, 25, 639, 40), 0);
             EXPECT_EQ(CountColour(shot, dirt, 500, 155, 639, 180), 0);
             EXPECT_EQ(shot.at(499, 33), dirt);
@@ -139,7 +138,7 @@ TEST(RadarPoint, SetsExactlyTheTwoPixelsOfTheLatticePoint) {
     ASSERT_TRUE(RunInPlayMode(host, [] {
         PlotRadarPoint(10, 10, 9);
         PlotRadarPoint(50, 50, 14);
-        const Shot shot = CopyPage(0);
+        const Frame shot = CopyPage(0);
         EXPECT_EQ(shot.at(280, 80), 9);
         EXPECT_EQ(shot.at(281, 80), 9);
         EXPECT_EQ(shot.at(360, 120), 14);
@@ -173,7 +172,7 @@ TEST(RadarRiders, DotsOnThePagesThatFlickerControlAsksFor) {
             EXPECT_EQ(ActivePage(), c.activeAfter);
             for (int page = 0; page <= 1; ++page) {
                 SCOPED_TRACE(page);
-                const Shot shot = CopyPage(page);
+                const Frame shot = CopyPage(page);
                 const bool dots = c.dotsOnPage[page];
                 EXPECT_EQ(shot.at(320, 85), dots ? 9 : 0);
                 EXPECT_EQ(shot.at(321, 85), dots ? 9 : 0);

@@ -14,6 +14,7 @@
 #include "match/round_loop_internal.h"
 #include "platform/key_codes.h"
 #include "platform/machine.h"
+#include "tests/game_support/match_runner.h"
 #include "shared/settings.h"
 #include "view/view_extract.h"
 
@@ -177,21 +178,23 @@ private:
     void PlayRound(MatchState& match) {
         ++where.round;
         ++tally.rounds;
-        SetUpRound(match);
-        Countdown();
-        where.tick = 0;
-        while (match.riders[1].alive && match.riders[2].alive && !Stopped()) {
-            ++where.tick;
+        Rider before[3] = {};
+        const auto beforeTick = [&](int tick, MatchState& playing) {
+            where.tick = tick;
             ++tally.ticks;
             keys.PushTickKeys();
-            CheckBeforeMove(match);
-            tally.edgeTicks += OnEdgeLine(match.riders[1]) || OnEdgeLine(match.riders[2]) ? 1 : 0;
-            const Rider before[3] = {{}, match.riders[1], match.riders[2]};
-            PlayTick(match);
-            CheckStep(match, before, 1);
-            CheckStep(match, before, 2);
-            Check(where.tick < tickLimit, "the round outlasted the field");
-        }
+            CheckBeforeMove(playing);
+            tally.edgeTicks += OnEdgeLine(playing.riders[1]) || OnEdgeLine(playing.riders[2]) ? 1 : 0;
+            before[1] = playing.riders[1];
+            before[2] = playing.riders[2];
+        };
+        const auto afterTick = [&](int tick, const MatchState& played) {
+            CheckStep(played, before, 1);
+            CheckStep(played, before, 2);
+            Check(tick < tickLimit, "the round outlasted the field");
+            return !Stopped();
+        };
+        testing_support::PlayRoundTicks(match, beforeTick, afterTick);
         if (Stopped()) {
             return;
         }

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "play_mode_fixture.h"
-#include "recorded_calls.h"
+#include "tests/support/recorded_calls.h"
 #include "match/arena.h"
 #include "view/faces.h"
 
 namespace {
 
 using platform::GraphicsCall;
+using testing_support::Call;
 
 TEST(ScaleAtDepth, HalvesRoundAwayFromZeroAndWheelsDropTheRemainder) {
     const DepthScale expected[] = {{30, 100, 24}, {15, 50, 12}, {10, 33, 8}, {8, 25, 6},

@@ -8,6 +8,9 @@
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "shared/settings.h"
+#include "tests/support/frames.h"
+
+using testing_support::PixelAt;
 
 class ViewDrawingTest : public ::testing::Test {
 protected:
@@ -15,12 +18,6 @@ protected:
         platform::startMachine(host);
         initgraph(vgaDriver, vgaLowMode, "bgi");
         SetDefaultSettings();
-    }
-
-    // Palette index at whole-screen (x, y) of page 0.
-    static std::uint8_t PixelAt(int x, int y) {
-        const platform::Picture page = platform::pagePicture(0);
-        return page.pixels[y * page.width + x];
     }
 
     platform::NullHost host;

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "play_mode_fixture.h"
-#include "recorded_calls.h"
+#include "tests/support/recorded_calls.h"
 #include "match/arena.h"
 #include "view/view_pass.h"
 
 namespace {
 
 using platform::GraphicsCall;
+using testing_support::Call;
 
 // A rider on (30, 30) heading north sees across(l, d) on the east byte of
 // (30 + l, 30 - d) and along(l, d) on the south byte of (30 + l, 29 - d).

@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <filesystem>
 #include <numbers>
 #include <vector>
 
-#include "app/menu.h"
 #include "platform/machine.h"
 #include "platform/realtime/tone_timeline.h"
+#include "tests/support/script_run.h"
 
 namespace platform {
 namespace {
@@ -101,22 +102,21 @@ double largestBandShare(const std::vector<float>& y, std::int64_t from, int band
     return *std::max_element(bands.begin(), bands.end()) / total;
 }
 
-// The speaker as a fresh program drives it: the title, a match begun with
-// Enter, its countdown and, after the head-on crash, the explosion, up to
-// the round's prompt. Each change at the sample of its virtual time.
+// The speaker as the runner traces a fresh program: the title, a match
+// begun with Enter, its countdown and, after the head-on crash, the
+// explosion, up to the round's prompt. Each change at the sample of its
+// virtual time.
 std::vector<ToneChange> programsSpeaker() {
-    struct Recorder : NullHost {
-        std::vector<ToneChange> changes;
-        ToneTimeline timeline{rate, 0, 0};
-        int waits = 0;
-        void waitForKeystroke() override {
-            if (waits++ > 0) throw ProgramStop{0, true};
-            pushKeystroke({13, 0});
-        }
-        void speakerChanged(Nanoseconds at, int hz) override { changes.push_back({timeline.samplesIn(at), hz}); }
-    } recorder;
-    runProgram(recorder, ZoltBikesProgram);
-    return recorder.changes;
+    const testing_support::ScriptRun run =
+        testing_support::RunScript(std::filesystem::path(ZOLT_FLOW_SCRIPTS) / "round_default.txt");
+    const ToneTimeline timeline{rate, 0, 0};
+    std::vector<ToneChange> changes;
+    for (const testing_support::TraceLine& line : run.trace) {
+        if (line.event != "tone" && line.event != "off") continue;
+        const Nanoseconds at = std::llround(line.ms * 1e6);
+        changes.push_back({timeline.samplesIn(at), line.event == "tone" ? std::stoi(line.value) : 0});
+    }
+    return changes;
 }
 
 struct Tone {
