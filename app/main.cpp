@@ -1,5 +1,5 @@
 // Program entry. The host (window or headless runner) is chosen by linking.
 #include "app/menu.h"
-#include "platform/machine.h"
+#include "platform/host.h"
 
 int main(int argc, char** argv) { return platform::runOnHost(argc, argv, ZoltBikesProgram); }

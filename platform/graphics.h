@@ -50,17 +50,28 @@ void initgraph(int driver, int mode, const char* path);
 void closegraph();
 // Active page to black; viewport unchanged.
 void cleardevice();
+// The page later calls draw on; a page the mode does not have is ignored.
 void setactivepage(int page);
+// The page on show; a page the mode does not have is ignored.
 void setvisualpage(int page);
-// Later coordinates count from (x1, y1); clip != 0 cuts every primitive there.
+// Later coordinates count from (x1, y1); clip != 0 cuts every primitive there
+// (without, only the screen's edges cut). A viewport that is empty or reaches
+// off the screen is ignored.
 void setviewport(int x1, int y1, int x2, int y2, int clip);
+// The colour of lines, outlines and text. Every colour argument is taken
+// modulo 16.
 void setcolor(int colour);
+// One pixel in `colour`, not in the drawing colour.
 void putpixel(int x, int y, int colour);
+// The fill of bar, fillpoly and fillellipse: hatchFill is the light hatch in
+// `colour` on black, pattern 0 is black, any other pattern solid `colour`.
 void setfillstyle(int pattern, int colour);
 // Filled, edges included, no outline.
 void bar(int x1, int y1, int x2, int y2);
+// A one-pixel outline in the drawing colour, edges included.
 void rectangle(int x1, int y1, int x2, int y2);
 // `points` holds 2 * numPoints ints (x, y pairs). Open unless last == first.
+// Nothing is drawn without points.
 void drawpoly(int numPoints, const int* points);
 // Filled with the fill style, then outlined (closing edge included).
 void fillpoly(int numPoints, const int* points);
@@ -68,7 +79,16 @@ void fillpoly(int numPoints, const int* points);
 void ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius);
 // Filled with the fill style, outlined in the drawing colour.
 void fillellipse(int x, int y, int xRadius, int yRadius);
+// Font 0 is our built-in font, any other the triplex font; text always runs
+// horizontally, whatever the direction. Sizes are clamped to 0..10; size 0
+// is the scale of setusercharsize.
 void settextstyle(int font, int direction, int size);
+// Text size 0 scaled by multX / divX across and multY / divY down, and
+// selected. Ignored unless the multipliers are >= 0 and the divisors > 0.
 void setusercharsize(int multX, int divX, int multY, int divY);
+// Where outtextxy's text lies against its point (see the constants above);
+// values outside 0..2 leave the justification as it is.
 void settextjustify(int horizontal, int vertical);
+// Strokes the text in the drawing colour with the text state; characters the
+// font lacks take no room, and a null text draws nothing.
 void outtextxy(int x, int y, const char* text);

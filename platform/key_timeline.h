@@ -31,7 +31,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/host.h"
 
 namespace platform {
 

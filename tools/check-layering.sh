@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 # Including folder or file, then what it may include from other folders.
 rules='
 app                  match screens shared platform/graphics.h platform/key_codes.h platform/services.h
-app/main.cpp         platform/machine.h
+app/main.cpp         platform/host.h
 match                view screens shared platform/graphics.h platform/services.h
 view                 shared platform/graphics.h
 screens              shared platform/graphics.h platform/key_codes.h platform/services.h

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/headless/png_writer.h"
+#include "platform/machine.h"
 
 namespace platform {
 

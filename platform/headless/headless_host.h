@@ -11,7 +11,7 @@
 
 #include "platform/frame.h"
 #include "platform/headless/script.h"
-#include "platform/machine.h"
+#include "platform/host.h"
 
 namespace platform {
 

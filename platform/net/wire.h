@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/host.h"
 
 namespace platform::net {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/host.h"
 #include "platform/realtime/typematic.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "platform/machine.h"
+#include "platform/host.h"
 
 namespace platform {
 

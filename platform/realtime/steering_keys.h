@@ -2,7 +2,7 @@
 // the host puts into the keyboard buffer for a remapped key or a gamepad.
 #pragma once
 
-#include "platform/machine.h"
+#include "platform/host.h"
 #include "platform/key_codes.h"
 
 namespace platform {

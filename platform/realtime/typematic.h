@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/machine.h"
+#include "platform/host.h"
 
 namespace platform {
 

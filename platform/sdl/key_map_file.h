@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/host.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/machine.h"
+#include "platform/host.h"
 
 namespace platform {
 

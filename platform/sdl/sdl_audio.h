@@ -7,7 +7,7 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/machine.h"
+#include "platform/host.h"
 #include "platform/realtime/tone_synth.h"
 #include "platform/realtime/tone_timeline.h"
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/key_timeline.h"
+#include "platform/machine.h"
 #include "platform/realtime/real_clock.h"
 #include "platform/timing_model.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/key_timeline.h"
-#include "platform/machine.h"
+#include "platform/host.h"
 #include "platform/sdl/gamepad_input.h"
 #include "platform/sdl/keyboard_input.h"
 #include "platform/realtime/pacer.h"

@@ -1,7 +1,7 @@
 // The window program's start: the game on the SDL host.
 #include <iostream>
 
-#include "platform/machine.h"
+#include "platform/host.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/window_options.h"
 

@@ -9,6 +9,7 @@
 #include "app/menu.h"
 #include "platform/graphics_recorder.h"
 #include "platform/headless/headless_host.h"
+#include "platform/machine.h"
 #include "shared/graphics_modes.h"
 #include "shared/settings.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "match/round_loop_internal.h"
+#include "platform/machine.h"
 
 namespace testing_support {
 

@@ -8,7 +8,7 @@
 
 #include "match/match_state.h"
 #include "platform/graphics_recorder.h"
-#include "platform/machine.h"
+#include "platform/host.h"
 
 namespace testing_support {
 

@@ -10,6 +10,7 @@
 #include "match/steering.h"
 #include "platform/graphics.h"
 #include "platform/graphics_recorder.h"
+#include "platform/machine.h"
 #include "platform/services.h"
 #include "shared/settings.h"
 #include "tests/game_support/play_screen_fixture.h"

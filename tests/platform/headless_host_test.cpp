@@ -11,6 +11,7 @@
 
 #include "platform/graphics.h"
 #include "platform/headless/headless_host.h"
+#include "platform/machine.h"
 #include "platform/services.h"
 #include "tests/support/frames.h"
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/machine.h"
 #include "platform/palette.h"
 
 namespace testing_support {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/host.h"
 #include "shared/settings.h"
 #include "tests/support/frames.h"
 
