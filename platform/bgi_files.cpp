@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/bgi_bytes.h"
+#include "platform/refusal.h"
 
 namespace platform::bgi {
 
@@ -53,20 +54,20 @@ std::vector<std::uint8_t> wrapPayload(std::string_view magic, int version,
 
 bool unwrapPayload(std::span<const std::uint8_t> bytes, std::string_view magic, int version,
                    std::span<const std::uint8_t>& payload, std::string& why) {
-    if (bytes.empty()) return why = "the file is empty", false;
+    if (bytes.empty()) return refuse(why, "the file is empty");
     if (bytes.size() < envelopeBytes || std::memcmp(bytes.data(), magic.data(), magic.size()) != 0) {
-        return why = "not a ZoltBikes " + std::string(magic) + " file", false;
+        return refuse(why, "not a ZoltBikes " + std::string(magic) + " file");
     }
     ByteReader r(bytes.subspan(magic.size()));
     const auto fileVersion = r.get(2);
     const auto length = r.get(4);
     const auto sum = r.get(4);
     if (fileVersion != static_cast<std::uint64_t>(version)) {
-        return why = "unsupported version " + std::to_string(fileVersion), false;
+        return refuse(why, "unsupported version " + std::to_string(fileVersion));
     }
-    if (length != bytes.size() - envelopeBytes) return why = "the file is truncated or padded", false;
+    if (length != bytes.size() - envelopeBytes) return refuse(why, "the file is truncated or padded");
     payload = bytes.subspan(envelopeBytes);
-    if (checksum(payload) != sum) return why = "the checksum does not match (damaged file)", false;
+    if (checksum(payload) != sum) return refuse(why, "the checksum does not match (damaged file)");
     return true;
 }
 
@@ -102,7 +103,7 @@ bool decodeDriver(std::span<const std::uint8_t> bytes, Driver& driver, std::stri
     ByteReader r(payload);
     Driver d;
     const auto count = r.get(2);
-    if (count < 1 || count > maxModes) return why = "bad mode count", false;
+    if (count < 1 || count > maxModes) return refuse(why, "bad mode count");
     for (std::uint64_t i = 0; i < count; ++i) {
         ModeEntry m;
         m.mode = static_cast<int>(r.get(2));
@@ -110,36 +111,36 @@ bool decodeDriver(std::span<const std::uint8_t> bytes, Driver& driver, std::stri
         m.height = static_cast<int>(r.get(2));
         m.pages = static_cast<int>(r.get(1));
         m.refreshHz = static_cast<int>(r.get(1));
-        if (!validMode(m)) return why = "bad mode table", false;
+        if (!validMode(m)) return refuse(why, "bad mode table");
         d.modes.push_back(m);
     }
     for (auto field : costFields) {
         const auto cost = static_cast<timing::Ns>(r.get(8));
-        if (cost < 0 || cost > maxCostNs) return why = "bad drawing costs", false;
+        if (cost < 0 || cost > maxCostNs) return refuse(why, "bad drawing costs");
         d.costs.*field = cost;
     }
-    if (!r.ok() || !r.atEnd()) return why = "bad driver layout", false;
+    if (!r.ok() || !r.atEnd()) return refuse(why, "bad driver layout");
     driver = std::move(d);
     return true;
 }
 
 bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why) {
     FilePtr file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) return why = "cannot open " + path + ": " + std::strerror(errno), false;
+    if (!file) return refuse(why, "cannot open " + path + ": " + std::strerror(errno));
     bytes.clear();
     std::uint8_t chunk[16384];
     while (std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get())) {
-        if (bytes.size() + got > maxFileBytes) return why = path + ": the file is too large", false;
+        if (bytes.size() + got > maxFileBytes) return refuse(why, path + ": the file is too large");
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    if (std::ferror(file.get())) return why = "cannot read " + path, false;
+    if (std::ferror(file.get())) return refuse(why, "cannot read " + path);
     return true;
 }
 
 bool writeFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& why) {
     FilePtr file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
-        return why = "cannot write " + path, false;
+        return refuse(why, "cannot write " + path);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/bgi_bytes.h"
 #include "platform/bgi_files.h"
+#include "platform/refusal.h"
 
 namespace platform::bgi {
 
@@ -69,7 +70,7 @@ bool decodeFont(std::span<const std::uint8_t> bytes, StrokeFont& font, std::stri
     const auto pointCount = r.get(4);
     // Every glyph takes 6 bytes and every point 2: refuse counts the payload
     // cannot hold before reserving anything.
-    if (glyphCount > 256 || pointCount > payload.size() / 2) return why = "bad font layout", false;
+    if (glyphCount > 256 || pointCount > payload.size() / 2) return refuse(why, "bad font layout");
     for (std::uint64_t i = 0; i < glyphCount; ++i) {
         GlyphShape g;
         g.left = r.getSigned8();
@@ -82,7 +83,7 @@ bool decodeFont(std::span<const std::uint8_t> bytes, StrokeFont& font, std::stri
         const std::int8_t x = r.getSigned8();
         f.points.push_back({x, r.getSigned8()});
     }
-    if (!r.ok() || !r.atEnd() || !validFont(f)) return why = "bad font layout", false;
+    if (!r.ok() || !r.atEnd() || !validFont(f)) return refuse(why, "bad font layout");
     font = std::move(f);
     return true;
 }
@@ -138,8 +139,7 @@ bool parseHershey(std::string_view text, StrokeFont& font, std::string& why) {
     HersheyRecord record;
     while (readRecord(text, at, record)) records.push_back(record);
     if (records.size() < 'H' - 32 + 1 || records.size() > 224) {
-        return why = "expected glyphs from the space to at least H, got " +
-                     std::to_string(records.size()), false;
+        return refuse(why, "expected glyphs from the space to at least H, got " + std::to_string(records.size()));
     }
     int capTop = 0, baseline = 0, lowest = 0;
     for (const StrokePoint& p : records['H' - 32].points) {
@@ -153,7 +153,7 @@ bool parseHershey(std::string_view text, StrokeFont& font, std::string& why) {
     f.scaleDen = 20;
     for (const HersheyRecord& r : records) {
         // Glyphs address their strokes with 16 bits.
-        if (f.points.size() + r.points.size() > 0xFFFF) return why = "glyphs out of range", false;
+        if (f.points.size() + r.points.size() > 0xFFFF) return refuse(why, "glyphs out of range");
         f.glyphs.push_back({static_cast<std::int8_t>(r.left), static_cast<std::int8_t>(r.right),
                             static_cast<std::uint16_t>(f.points.size()),
                             static_cast<std::uint16_t>(r.points.size())});
@@ -167,7 +167,7 @@ bool parseHershey(std::string_view text, StrokeFont& font, std::string& why) {
     }
     f.ascent = baseline - capTop;
     f.descent = lowest;
-    if (!validFont(f)) return why = "glyphs out of range", false;
+    if (!validFont(f)) return refuse(why, "glyphs out of range");
     font = std::move(f);
     return true;
 }

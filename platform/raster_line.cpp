@@ -124,10 +124,6 @@ std::int64_t drawLine(const Canvas& canvas, std::uint8_t colour, Point a, Point 
                      canvas.clipBottom, canvas.clipLeft, canvas.clipRight, canvas.pitch, 1);
 }
 
-}  // namespace platform::raster
-
-namespace platform::raster {
-
 std::int64_t drawPolyline(const Canvas& canvas, std::uint8_t colour, const Point* points, int count,
                           bool closed) {
     if (count < 1) return 0;

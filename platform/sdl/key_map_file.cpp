@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/realtime/steering_keys.h"
+#include "platform/refusal.h"
 
 namespace platform {
 
@@ -31,18 +32,17 @@ std::string_view trimmed(std::string_view text) {
 // One non-blank, non-comment line into `entry`; false with the reason.
 bool parseLine(std::string_view line, const KeyMap& map, KeyMap::Entry& entry, std::string& why) {
     const auto equals = line.find('=');
-    if (equals == std::string_view::npos) return why = "expected ACTION = KEY", false;
+    if (equals == std::string_view::npos) return refuse(why, "expected ACTION = KEY");
     const std::string_view action = trimmed(line.substr(0, equals));
     const std::string keyName(trimmed(line.substr(equals + 1)));
     const auto* known = std::find_if(actions.begin(), actions.end(), [&](const auto& a) { return a.first == action; });
     if (known == actions.end()) {
-        return why = "unknown action '" + std::string(action) + "' (player1.left, player1.right, player2.left or "
-                                                                  "player2.right)",
-               false;
+        return refuse(why, "unknown action '" + std::string(action) +
+                               "' (player1.left, player1.right, player2.left or player2.right)");
     }
     entry.key = SDL_GetScancodeFromName(keyName.c_str());
-    if (entry.key == SDL_SCANCODE_UNKNOWN) return why = "unknown key '" + keyName + "'", false;
-    if (map.find(entry.key)) return why = "key '" + keyName + "' is mapped twice", false;
+    if (entry.key == SDL_SCANCODE_UNKNOWN) return refuse(why, "unknown key '" + keyName + "'");
+    if (map.find(entry.key)) return refuse(why, "key '" + keyName + "' is mapped twice");
     entry.stroke = known->second;
     return true;
 }
