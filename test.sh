@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything and runs the whole suite:
 # the normal build, then the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a bounded run of the fuzzers.
+# UndefinedBehaviorSanitizer, then the browser build, then a bounded run of
+# the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
@@ -16,6 +17,12 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 CXX=clang++ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZOLT_SANITIZE=ON
 cmake --build build/sanitize -j"$jobs"
 ZOLT_SOAK_MATCHES=200 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+# The browser build: its programs under node against the native ones, and
+# the page in headless Chromium.
+ensure_packages "${web_build_packages[@]}" npm chromium
+tools/build-web.sh build/web
+tests/web/run.sh build build/web
 
 # Every reader of outside bytes (driver, font, font source, key script,
 # network datagrams) under

@@ -40,7 +40,7 @@ class Corners {
 public:
     Corners(int numPoints, const int* points) {
         const auto n = static_cast<std::size_t>(points && numPoints > 0 ? numPoints : 0);
-        if (n > std::size(inPlace)) spilled = std::make_unique_for_overwrite<raster::Point[]>(n);
+        if (n > std::size(inPlace)) spilled.reset(new raster::Point[n]);  // left uninitialised: filled below
         data = n > std::size(inPlace) ? spilled.get() : inPlace;
         for (std::size_t i = 0; i < n; ++i) data[i] = {points[2 * i], points[2 * i + 1]};
         count = static_cast<int>(n);

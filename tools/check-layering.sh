@@ -21,6 +21,7 @@ platform/realtime    platform
 platform/headless    platform
 platform/net         platform
 platform/sdl         platform platform/realtime
+platform/web         platform platform/realtime platform/headless
 tools                platform
 bench                app match view shared platform platform/headless tests/game_support/dense_arena.h
 tests/support        platform platform/headless
@@ -36,12 +37,14 @@ tests/platform       platform platform/headless tests/support
 tests/platform/realtime  platform platform/realtime tests/support
 tests/platform/sdl   platform platform/sdl
 tests/platform/net   platform platform/net
+tests/platform/web   platform platform/web
 tests/fuzz           platform platform/headless platform/net
 '
 
 # Host libraries: an include starting with the first word only in the folders named after it.
 host_libraries='
 SDL                  platform/sdl tests/platform/sdl tests/program
+emscripten           platform/web
 '
 
 sources=$(find app match view screens shared platform tools bench tests \

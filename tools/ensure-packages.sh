@@ -20,3 +20,6 @@ ensure_packages() {
 game_packages=(cmake make g++ pkg-config libsdl2-dev hershey-fonts-data)
 # What the headless runner, the tests and the benchmarks need besides.
 test_packages=(libpng-dev libgtest-dev googletest libbenchmark-dev)
+
+# What building the browser version needs (tools/build-web.sh).
+web_build_packages=(cmake make emscripten nodejs hershey-fonts-data)

@@ -68,7 +68,7 @@ bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiti
     const bool blocked = programWaiting && keyboardEmpty();
     switch (command.kind) {
     case script::CommandKind::keys:
-        for (const Keystroke key : command.keys) pushKeystroke(key);
+        typeKeys(command.keys);
         return true;
     case script::CommandKind::shot:
         try {
@@ -102,6 +102,10 @@ void HeadlessHost::startCommand() {
     deadline = later(scriptTime, length);
 }
 
+void HeadlessHost::typeKeys(const std::vector<Keystroke>& keys) {
+    for (const Keystroke key : keys) pushKeystroke(key);
+}
+
 void HeadlessHost::takeShot(const std::string& name) {
     Frame shot = copyOf(visiblePicture());
     if (shot.pixels.empty()) {
@@ -111,8 +115,9 @@ void HeadlessHost::takeShot(const std::string& name) {
         shot.pixels.assign(static_cast<std::size_t>(shot.width) * shot.height, 0);
     }
     if (!outDir.empty()) writePng(outDir / (name + ".png"), shot);
-    shotsTaken[name] = std::move(shot);
     addTrace(now(), "shot " + name);
+    shotTaken(name, shot);
+    shotsTaken[name] = std::move(shot);
 }
 
 void HeadlessHost::addTrace(Nanoseconds at, const std::string& event) {

@@ -34,6 +34,12 @@ public:
     // Writes trace.txt as it stands (also after a ScriptError).
     void writeTrace() const;
 
+protected:
+    // What a key command does: puts its keys into the buffer.
+    virtual void typeKeys(const std::vector<Keystroke>& keys);
+    // A shot has been taken (and written, with an output directory).
+    virtual void shotTaken(const std::string& /*name*/, const Frame& /*shot*/) {}
+
 private:
     // Runs the script from where it stands; `programWaiting`: the program
     // waits for a key with none queued. Returns when the current command

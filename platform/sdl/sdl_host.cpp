@@ -15,9 +15,6 @@ namespace platform {
 
 namespace {
 
-// The text screen retraces at the low mode's rate, as VGA text modes did.
-constexpr int textModeHz = timing::lowModeRefreshHz;
-
 int wholeMsRoundedUp(Nanoseconds span) {
     return static_cast<int>(std::max<Nanoseconds>((span + nsPerMs - 1) / nsPerMs, 1));
 }
@@ -79,23 +76,7 @@ void SdlHost::work(Nanoseconds now) {
 // The picture the monitor would show from this retrace on.
 void SdlHost::latchRetrace(Nanoseconds now) {
     lastLatchAt = now;
-    const Picture picture = visiblePicture();
-    const int width = picture.pixels ? picture.width : 0;
-    const int height = picture.pixels ? picture.height : 0;
-    const std::uint8_t* pixels = picture.pixels;
-    const std::uint8_t* end = pixels + static_cast<std::size_t>(width) * height;
-    const bool same = width == latched.width && height == latched.height &&
-                      std::equal(pixels, end, latched.pixels.begin(), latched.pixels.end());
-    if (same) return;
-    latched.width = width;
-    latched.height = height;
-    latched.pixels.assign(pixels, end);
-    display->show(latched);
-}
-
-int SdlHost::retraceHz() const {
-    const int hz = refreshRateHz();
-    return hz > 0 ? hz : textModeHz;
+    if (display && latch.latch()) display->show(latch.frame());
 }
 
 void SdlHost::pumpEvents() {

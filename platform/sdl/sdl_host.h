@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "platform/sdl/gamepad_input.h"
 #include "platform/sdl/keyboard_input.h"
+#include "platform/realtime/frame_latch.h"
 #include "platform/realtime/pacer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
@@ -55,7 +56,6 @@ private:
     void sleepUntil(Nanoseconds until);
     // Waits for one event at most `timeout`; false when none came.
     bool waitForEvent(Nanoseconds timeout);
-    int retraceHz() const;
     // A keystroke from the keyboard or a pad, heard now.
     void heard(Keystroke stroke);
     // Key repeats of the keyboard and the pads.
@@ -71,7 +71,7 @@ private:
     KeyTimeline keys;
     KeyboardInput keyboard;
     GamepadInput gamepads;
-    Frame latched;
+    FrameLatch latch;
     Nanoseconds nextWorkAt = 0;
     Nanoseconds nextRetraceAt = 0;
     Nanoseconds lastLatchAt = -1;

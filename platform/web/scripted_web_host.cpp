@@ -1,0 +1,45 @@
+// The test mode's host.
+#include "platform/web/scripted_web_host.h"
+
+#include <algorithm>
+
+#include "platform/realtime/real_clock.h"
+#include "platform/web/browser.h"
+
+namespace platform {
+
+ScriptedWebHost::ScriptedWebHost(std::string_view script, bool keysTyped) : HeadlessHost(script) {
+    lastYieldAt = realNow();
+    if (!keysTyped) return;
+    keyboard.emplace([this](Keystroke stroke) {
+        typed.push_back(stroke);
+        pushKeystroke(stroke);
+    });
+}
+
+void ScriptedWebHost::clockAdvanced(Nanoseconds now) {
+    HeadlessHost::clockAdvanced(now);
+    if (realNow() - lastYieldAt < longestBusy) return;
+    if (latch.latch()) display.show(latch.frame());
+    browser::sleepFor(0, now);
+    lastYieldAt = realNow();
+}
+
+void ScriptedWebHost::typeKeys(const std::vector<Keystroke>& keys) {
+    if (!keyboard) return HeadlessHost::typeKeys(keys);
+    typed.clear();
+    browser::keysWanted(static_cast<int>(keys.size()));
+    while (typed.size() < keys.size()) browser::sleepFor(nsPerSecond, now());
+    const auto same = [](Keystroke a, Keystroke b) { return a.code == b.code && a.scanCode == b.scanCode; };
+    if (!std::equal(keys.begin(), keys.end(), typed.begin(), typed.end(), same)) {
+        throw ScriptError(0, "the keys typed are not the script's");
+    }
+    lastYieldAt = realNow();
+}
+
+void ScriptedWebHost::shotTaken(const std::string& name, const Frame& shot) {
+    display.show(shot);
+    browser::shotTaken(name.c_str());
+}
+
+}  // namespace platform

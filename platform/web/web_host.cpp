@@ -1,0 +1,125 @@
+// The page host: pacing, retraces, keys and the speaker.
+#include "platform/web/web_host.h"
+
+#include <algorithm>
+
+#include "platform/palette.h"
+#include "platform/realtime/real_clock.h"
+#include "platform/web/browser.h"
+
+namespace platform {
+
+namespace {
+
+// The canvas's bytes are R, G, B, A in memory order.
+std::array<std::uint32_t, 16> rgbaPalette() {
+    std::array<std::uint32_t, 16> rgba{};
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+        const Rgb c = vgaPalette[i];
+        rgba[i] = 0xFF000000u | std::uint32_t{c.b} << 16 | std::uint32_t{c.g} << 8 | c.r;
+    }
+    return rgba;
+}
+
+}  // namespace
+
+void CanvasDisplay::show(const Frame& frame) {
+    static const std::array<std::uint32_t, 16> palette = rgbaPalette();
+    rgba.resize(frame.pixels.size());
+    std::transform(frame.pixels.begin(), frame.pixels.end(), rgba.begin(),
+                   [](std::uint8_t index) { return palette[index & 15]; });
+    browser::present(rgba.data(), frame.pixels.empty() ? 0 : frame.width, frame.height);
+}
+
+WebHost::WebHost() : keyboard([](Keystroke stroke) { pushKeystroke(stroke); }) {
+    pacer.anchor(0, realNow());
+    lastYieldAt = realNow();
+}
+
+void WebHost::clockAdvanced(Nanoseconds now) {
+    // Called for every graphics call: all but a few return here.
+    if (now >= nextWorkAt) work(now);
+}
+
+void WebHost::work(Nanoseconds now) {
+    if (now >= nextRetraceAt) {
+        latchRetrace(now);
+        nextRetraceAt = nextRetrace(now, retraceHz());
+    }
+    nextWorkAt = std::min(nextRetraceAt, now + workInterval);
+    if (waitingForKey) return;
+    if (holdWhileHidden()) pacer.anchor(now, realNow());
+    keyboard.repeatsDue(realNow());
+    audio.pump();
+    if (pacer.sleepNeeded(now, realNow()) >= nsPerMs) {
+        sleepUntil(pacer.realAt(now));
+    } else if (realNow() - lastYieldAt >= longestBusy) {
+        yieldFor(0);
+    }
+}
+
+// The picture the monitor would show from this retrace on.
+void WebHost::latchRetrace(Nanoseconds now) {
+    lastLatchAt = now;
+    if (latch.latch()) display.show(latch.frame());
+}
+
+void WebHost::yieldFor(Nanoseconds span) {
+    browser::sleepFor(span, now());
+    lastYieldAt = realNow();
+    keyboard.repeatsDue(lastYieldAt);
+    audio.pump();
+}
+
+Nanoseconds WebHost::untilNextRepeat(Nanoseconds timeout) const {
+    if (const auto repeat = keyboard.nextRepeatAt()) timeout = std::min(timeout, *repeat - realNow());
+    return timeout;
+}
+
+// While the speaker sounds, no sleep outlasts a sound buffer.
+Nanoseconds WebHost::soundStep(Nanoseconds timeout) { return speakerHz() ? std::min(timeout, WebAudio::chunk) : timeout; }
+
+void WebHost::sleepUntil(Nanoseconds until) {
+    for (Nanoseconds left = until - realNow(); left >= nsPerMs; left = until - realNow()) {
+        yieldFor(untilNextRepeat(std::min(left / nsPerMs * nsPerMs, soundStep(left))));
+    }
+}
+
+// A hidden page's timers are slowed to a crawl: the program waits, silent
+// and with no keys held, until the page is seen again.
+bool WebHost::holdWhileHidden() {
+    if (!browser::pageHidden()) return false;
+    keyboard.releaseAll();
+    while (browser::pageHidden()) yieldFor(hiddenWake);
+    return true;
+}
+
+void WebHost::waitForKeystroke() {
+    waitingForKey = true;
+    const Nanoseconds waitBegan = now();
+    try {
+        while (keyboardEmpty()) {
+            advanceClockTo(pacer.virtualAt(realNow()));
+            Nanoseconds timeout = idleWake;
+            // The picture drawn last is latched at the first retrace of the wait.
+            if (lastLatchAt < waitBegan) timeout = pacer.realAt(nextRetraceAt) - realNow();
+            yieldFor(untilNextRepeat(soundStep(timeout)));
+        }
+        advanceClockTo(pacer.virtualAt(realNow()));
+    } catch (...) {
+        waitingForKey = false;
+        throw;
+    }
+    waitingForKey = false;
+}
+
+void WebHost::speakerChanged(Nanoseconds at, int hz) { audio.speakerChanged(at, pacer.realAt(at), hz); }
+
+bool WebHost::openDisplay(int, int, std::string&) { return true; }
+
+void WebHost::displayModeChanged() {
+    nextRetraceAt = nextRetrace(now(), retraceHz());
+    nextWorkAt = std::min(nextWorkAt, nextRetraceAt);
+}
+
+}  // namespace platform

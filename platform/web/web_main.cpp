@@ -1,0 +1,61 @@
+// The page program's start: the game on the page host, or, in the page's
+// test mode (--script FILE, with --typed for keys from the keyboard), on the
+// virtual clock of a key script.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+#include "platform/web/browser.h"
+#include "platform/web/scripted_web_host.h"
+#include "platform/web/web_host.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int badUsage = 2;
+
+int runScripted(const char* scriptFile, bool keysTyped, void (*entry)()) {
+    std::ifstream in(scriptFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        ScriptedWebHost host(text.str(), keysTyped);
+        const int code = runHeadless(host, entry);
+        std::string trace;
+        for (const std::string& line : host.trace()) trace += line + '\n';
+        browser::runFinished(trace.c_str());
+        return code;
+    } catch (const ScriptError& bad) {
+        std::cerr << "zoltbikes: " << scriptFile << ": " << bad.what() << '\n';
+        return badUsage;
+    }
+}
+
+int run(int argc, char** argv, void (*entry)()) {
+    if (argc == 1) {
+        WebHost host;
+        return runProgram(host, entry);
+    }
+    const bool typed = argc == 4 && std::string_view(argv[3]) == "--typed";
+    if ((argc != 3 && !typed) || std::string_view(argv[1]) != "--script") {
+        std::cerr << "usage: zoltbikes [--script FILE [--typed]]\n";
+        return badUsage;
+    }
+    return runScripted(argv[2], typed, entry);
+}
+
+}  // namespace
+
+// The page learns of the end from here: a program that has yielded to the
+// page does not reach emscripten's own exit handling.
+int runOnHost(int argc, char** argv, void (*entry)()) {
+    const int code = run(argc, argv, entry);
+    browser::programEnded(code);
+    return code;
+}
+
+}  // namespace platform

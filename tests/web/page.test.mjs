@@ -1,0 +1,155 @@
+// The page in headless Chromium: the same pictures and trace as the native
+// runner, keys typed into the page, the real-time page as a person meets it,
+// and the bad situations: no sound, damaged run-time files, a hidden tab.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+import {differingPixels, openPage, readScript, runInPage, runNative, sleep, start, waitForPicture, waitUntil}
+    from './browser.mjs';
+
+let session;
+let menus;  // the native runner's title, options and instructions
+before(async () => {
+  session = await start();
+  menus = runNative(readScript('tests/flows/scripts/menu_keys.txt')).shots;
+});
+after(async () => {
+  await session.stop();
+});
+
+async function assertSameAsNative(page, trace, native) {
+  assert.equal(trace, native.trace);
+  for (const [name, png] of Object.entries(native.shots)) {
+    assert.equal(await differingPixels(page, name, png), 0, `${name}: pixels differ from the native runner's`);
+  }
+}
+
+// While a match runs: sixteen keys held at once, then the match goes on.
+const sixteenKeys = `untilkey
+key Enter
+wait 2500
+key a d b c e f g h i j k l m n o p
+wait 1500
+shot after_sixteen_keys
+`;
+
+describe('the test mode on the virtual clock gives the native runner\'s trace and pictures', () => {
+  const cases = [
+    {name: 'every menu key, scripted', script: readScript('tests/flows/scripts/menu_keys.txt'), typed: false},
+    {name: 'a whole match, scripted', script: readScript('tests/flows/scripts/player2_wins.txt'), typed: false},
+    {name: 'a whole match by typed keys', script: readScript('tests/flows/scripts/player2_wins.txt'), typed: true},
+    {name: 'every menu key, typed', script: readScript('tests/flows/scripts/menu_keys.txt'), typed: true},
+    {name: 'sixteen keys at once: the sixteenth dropped, no hang', script: sixteenKeys, typed: true},
+  ];
+  for (const {name, script, typed} of cases) {
+    test(name, async () => {
+      const {page, log} = await openPage(session, '?test');
+      const trace = await runInPage(page, script, typed);
+      await assertSameAsNative(page, trace, runNative(script));
+      assert.deepEqual(log.errors, []);
+      await page.close();
+    });
+  }
+});
+
+test('in real time: title, options and instructions as the runner draws them; Q ends and the page says so', async () => {
+  const native = menus;
+  const {page, log} = await openPage(session);
+  const shows = png => waitForPicture(page, png);
+  // A key typed while the title animates is flushed, as on the PC: each
+  // key waits for the screen it is meant for.
+  assert.ok(await shows(native.title), 'the title screen');
+  await page.keyboard.press('o');
+  assert.ok(await shows(native.options), 'the options screen');
+  await page.keyboard.press('Escape');
+  assert.ok(await shows(native.title), 'the title screen again');
+  await page.keyboard.press('i');
+  assert.ok(await shows(native.instructions), 'the instructions screen');
+  await page.keyboard.press('Space');
+  assert.ok(await shows(native.title), 'the title screen after the instructions');
+  await page.keyboard.press('q');
+  await page.waitForFunction(() => document.getElementById('ended').textContent.includes('exit code 0'));
+  assert.deepEqual(log.errors, []);
+  assert.deepEqual(log.console, []);
+  const origin = session.server.url;
+  assert.deepEqual(log.requests.filter(url => !url.startsWith(origin) && !url.startsWith('data:')), []);
+  await page.close();
+});
+
+describe('without sound the game plays on, saying so in one console line at most', () => {
+  const cases = [
+    {name: 'no audio at all', beforeLoad: () => {
+      delete window.AudioContext;
+    }},
+    {name: 'audio that never starts', beforeLoad: () => {
+      window.AudioContext = class extends window.AudioContext {
+        constructor(options) {
+          super(options);
+          this.suspend();
+        }
+        resume() {
+          return Promise.resolve();
+        }
+      };
+    }},
+  ];
+  for (const {name, beforeLoad} of cases) {
+    test(name, async () => {
+      const {page, log} = await openPage(session, '', beforeLoad);
+      assert.ok(await waitForPicture(page, menus.title));
+      await page.keyboard.press('Enter');
+      // The match runs: its countdown and first steps pass on the program's clock.
+      const startedAt = await page.evaluate(() => Module.zoltHost.stats.virtualMs);
+      assert.ok(await waitUntil(async () => await page.evaluate(() => Module.zoltHost.stats.virtualMs) > startedAt + 3000,
+                                20000));
+      assert.deepEqual(log.errors, []);
+      assert.ok(log.console.length <= 1, log.console.join('\n'));
+      await page.close();
+    });
+  }
+});
+
+test('damaged run-time files: the library\'s message and exit code 1 on the page', async () => {
+  const {page, log} = await openPage(session, '?test');
+  await page.waitForFunction(() => window.zoltTest && window.zoltTest.ready);
+  await page.evaluate(() => {
+    const driver = Module.FS.readFile('/bgi/EGAVGA.BGI');
+    driver[driver.length - 1] ^= 0xFF;
+    Module.FS.writeFile('/bgi/EGAVGA.BGI', driver);
+    window.zoltTest.startPlaying();
+  });
+  await page.waitForFunction(() => window.zoltTest.exitCode !== null);
+  const shown = await page.evaluate(() => document.getElementById('text-screen').innerText);
+  assert.match(shown, /^BGI Error: Graphics not initialized \(use InitGraph\)$/m);
+  assert.match(shown, /exit code 1/);
+  assert.deepEqual(log.errors, []);
+  await page.close();
+});
+
+test('a hidden tab holds the match, which goes on at its pace when the tab is seen again', async () => {
+  const {page} = await openPage(session, '', () => {
+    window.zoltHidden = false;
+    Object.defineProperty(document, 'hidden', {get: () => window.zoltHidden});
+  });
+  const clock = () => page.evaluate(() => Module.zoltHost.stats.virtualMs);
+  const setHidden = hidden => page.evaluate(on => {
+    window.zoltHidden = on;
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  assert.ok(await waitForPicture(page, menus.title));
+  await page.keyboard.press('Enter');
+  await sleep(1500);
+  await setHidden(true);
+  await sleep(200);
+  const hiddenAt = await clock();
+  await sleep(2000);
+  assert.ok(await clock() - hiddenAt < 100, 'the program went on while hidden');
+  await setHidden(false);
+  const shownAt = await clock();
+  const realShownAt = Date.now();
+  await sleep(1000);
+  const virtualSpan = await clock() - shownAt;
+  const realSpan = Date.now() - realShownAt;
+  assert.ok(virtualSpan < realSpan + 500, `${virtualSpan} ms of play in ${realSpan} ms: it raced ahead`);
+  assert.ok(virtualSpan > 0, 'the program did not go on');
+  await page.close();
+});

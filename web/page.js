@@ -1,0 +1,81 @@
+// The page around the game: its controls, the end of the program, and the
+// test mode (?test) in which a browser test runs a key script.
+'use strict';
+(() => {
+  const screenBox = document.getElementById('screen-box');
+  const textScreen = document.getElementById('text-screen');
+  const printed = document.getElementById('printed');
+  const ended = document.getElementById('ended');
+  const muteButton = document.getElementById('mute');
+  const testMode = new URLSearchParams(location.search).has('test');
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else screenBox.requestFullscreen().catch(() => {});
+  }
+  function setMuted(on) {
+    muteButton.setAttribute('aria-pressed', String(on));
+    muteButton.textContent = on ? 'Sound on' : 'Mute';
+    Module.zoltHost.setMuted(on);
+  }
+  // The buttons never take the keyboard's focus: Space and Enter are the game's.
+  for (const button of document.querySelectorAll('#controls button')) {
+    button.addEventListener('mousedown', event => event.preventDefault());
+  }
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  muteButton.addEventListener('click', () => setMuted(muteButton.getAttribute('aria-pressed') !== 'true'));
+
+  // What the program prints goes to the text screen, shown when it ends.
+  const print = line => {
+    printed.textContent += line + '\n';
+  };
+
+  const test = {
+    ready: false,
+    shots: {},
+    keysWanted: 0,
+    trace: null,
+    exitCode: null,
+    // Plays as a person would, after the test has had its look at the files.
+    startPlaying() {
+      Module.callMain([]);
+    },
+    start(script, typed) {
+      Module.FS.writeFile('/script.txt', script);
+      Module.callMain(['--script', '/script.txt'].concat(typed ? ['--typed'] : []));
+    },
+  };
+
+  window.Module = {
+    canvas: document.getElementById('screen'),
+    print,
+    printErr: line => {
+      print(line);
+      console.warn(line);
+    },
+    onRuntimeInitialized() {
+      if (testMode) test.ready = true;
+      else Module.callMain([]);
+    },
+    zoltPage: {
+      toggleFullscreen,
+      programEnded(code) {
+        test.exitCode = code;
+        ended.textContent = `The program has ended (exit code ${code}). Reload the page to play again.`;
+        textScreen.hidden = false;
+      },
+      test: testMode && {
+        shotTaken(name, pixels) {
+          test.shots[name] = pixels;
+        },
+        keysWanted(count) {
+          test.keysWanted += count;
+        },
+        runFinished(trace) {
+          test.trace = trace;
+        },
+      },
+    },
+  };
+  if (testMode) window.zoltTest = test;
+})();
