@@ -2,8 +2,9 @@
 // runner, keys typed into the page, the real-time page as a person meets it,
 // and the bad situations: no sound, damaged run-time files, a hidden tab.
 import assert from 'node:assert/strict';
+import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {differingPixels, openPage, readScript, runInPage, runNative, sleep, start, waitForPicture, waitUntil}
+import {differingPixels, openPage, readScript, root, runInPage, runNative, sleep, start, waitForPicture, waitUntil}
     from './browser.mjs';
 
 let session;
@@ -58,6 +59,9 @@ test('in real time: title, options and instructions as the runner draws them; Q 
   // A key typed while the title animates is flushed, as on the PC: each
   // key waits for the screen it is meant for.
   assert.ok(await shows(native.title), 'the title screen');
+  // The README's picture of the page, made again with the goldens. It is not
+  // compared: the page's text is in the machine's own fonts.
+  if (process.env.ZOLT_UPDATE_GOLDENS === '1') await page.screenshot({path: join(root, 'tests/goldens/web_page.png')});
   await page.keyboard.press('o');
   assert.ok(await shows(native.options), 'the options screen');
   await page.keyboard.press('Escape');
