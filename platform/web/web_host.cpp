@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/machine.h"
 #include "platform/palette.h"
 #include "platform/realtime/real_clock.h"
 #include "platform/web/browser.h"

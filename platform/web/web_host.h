@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/host.h"
 #include "platform/realtime/frame_latch.h"
 #include "platform/realtime/pacer.h"
 #include "platform/web/web_audio.h"

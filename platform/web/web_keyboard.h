@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/machine.h"
+#include "platform/host.h"
 #include "platform/realtime/typematic.h"
 
 namespace platform {
