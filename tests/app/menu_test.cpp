@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/menu.h"
+#include "platform/graphics.h"
 #include "platform/graphics_recorder.h"
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 #include "shared/graphics_modes.h"
 #include "shared/settings.h"
+#include "tests/support/recorded_calls.h"
 
 namespace {
 
@@ -50,15 +52,13 @@ MenuRun RunMenu(const std::vector<std::string>& keys, const std::string& typedDu
 }
 
 int CountTexts(const MenuRun& run, const std::string& text) {
-    return static_cast<int>(std::count_if(run.calls.begin(), run.calls.end(), [&](const auto& call) {
-        return call.name == "outtextxy" && call.text == text;
-    }));
+    const auto texts = testing_support::CallsNamed(run.calls, {"outtextxy"});
+    return static_cast<int>(std::count_if(texts.begin(), texts.end(), [&](const auto& call) { return call.text == text; }));
 }
 
 int CountPlayModes(const MenuRun& run) {
-    return static_cast<int>(std::count_if(run.calls.begin(), run.calls.end(), [](const auto& call) {
-        return call.name == "initgraph" && call.args == std::vector<int>{9, 0};
-    }));
+    const auto modes = testing_support::ArgsOf(run.calls, "initgraph");
+    return static_cast<int>(std::count(modes.begin(), modes.end(), std::vector<int>{vgaDriver, vgaLowMode}));
 }
 
 TEST(Menu, KeyTable) {

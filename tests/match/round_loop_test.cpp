@@ -11,6 +11,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/timing_model.h"
+#include "shared/play_screen_layout.h"
 #include "shared/settings.h"
 #include "tests/game_support/match_runner.h"
 #include "tests/support/frames.h"
@@ -189,7 +190,7 @@ TEST_F(RoundLoop, PausesTwentyMillisecondsPerSpeedStep) {
 
 bool WindowViewportSet(const GraphicsCall& call, int row) {
     return call.name == "setviewport" && call.args.size() == 5 && call.args[0] == 160 &&
-           call.args[1] == 131 * row - 130;
+           call.args[1] == riderWindows[row].top;
 }
 
 TEST_F(RoundLoop, OnlyPlayer1sViewBeforeTheFirstTick) {

@@ -14,8 +14,8 @@
 #include "match/round_loop_internal.h"
 #include "platform/key_codes.h"
 #include "platform/machine.h"
-#include "tests/game_support/match_runner.h"
 #include "shared/settings.h"
+#include "tests/game_support/match_runner.h"
 #include "view/view_extract.h"
 
 namespace {

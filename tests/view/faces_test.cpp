@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "play_mode_fixture.h"
-#include "tests/support/recorded_calls.h"
 #include "match/arena.h"
+#include "tests/support/recorded_calls.h"
 #include "view/faces.h"
 
 namespace {

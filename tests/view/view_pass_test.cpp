@@ -3,9 +3,10 @@
 
 #include <vector>
 
-#include "play_mode_fixture.h"
-#include "tests/support/recorded_calls.h"
 #include "match/arena.h"
+#include "play_mode_fixture.h"
+#include "shared/play_screen_layout.h"
+#include "tests/support/recorded_calls.h"
 #include "view/view_pass.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(ViewDrawingTest, NothingReachesPastWindowRows3To66) {
             for (Direction heading = north; heading <= west; ++heading) {
                 cleardevice();
                 DrawRiderView(edges, row, heading, 20, 40);
-                const int top = 131 * row - 130;
+                const int top = riderWindows[row].top;
                 bool drewInWindow = false;
                 for (int y = 0; y < 200; ++y) {
                     for (int x = 0; x < 640; ++x) {

@@ -13,7 +13,7 @@ using net::Player;
 using platform::Keystroke;
 using platform::Nanoseconds;
 
-constexpr Nanoseconds ms = 1'000'000;
+constexpr Nanoseconds ms = platform::nsPerMs;
 
 TEST(Lockstep, EachSteeringKeyBelongsToItsPlayer) {
     struct Case {

@@ -18,7 +18,7 @@ using platform::Keystroke;
 using platform::Nanoseconds;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr Nanoseconds ms = 1'000'000;
+constexpr Nanoseconds ms = platform::nsPerMs;
 
 struct FedKey {
     Nanoseconds at;

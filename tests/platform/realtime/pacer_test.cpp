@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-constexpr Nanoseconds ms = 1'000'000;
+constexpr Nanoseconds ms = nsPerMs;
 
 TEST(Pacer, SleepsWhileTheProgramIsAheadAndNeverRacesWhenFarBehind) {
     Pacer pacer;

@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 using Control = PadSteering::Control;
-constexpr Nanoseconds ms = 1'000'000;
+constexpr Nanoseconds ms = nsPerMs;
 
 class PadSteeringTest : public ::testing::Test {
 protected:

@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-constexpr Nanoseconds ms = 1'000'000;
+constexpr Nanoseconds ms = nsPerMs;
 constexpr int rate = 48000;
 constexpr std::int64_t latency = 10 * 48;  // samples in 10 ms
 

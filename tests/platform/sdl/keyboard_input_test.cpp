@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-constexpr Nanoseconds ms = 1'000'000;
+constexpr Nanoseconds ms = nsPerMs;
 
 class KeyboardInputTest : public ::testing::Test {
 protected:
