@@ -62,6 +62,11 @@ test('in real time: title, options and instructions as the runner draws them; Q 
   // The README's picture of the page, made again with the goldens. It is not
   // compared: the page's text is in the machine's own fonts.
   if (process.env.ZOLT_UPDATE_GOLDENS === '1') await page.screenshot({path: join(root, 'tests/goldens/web_page.png')});
+  // Keys the game reads do not scroll the page (taller than the window
+  // here); on the title they only draw it again.
+  for (const key of ['ArrowDown', 'PageDown', 'End']) await page.keyboard.press(key);
+  assert.ok(await shows(native.title), 'the title screen drawn again');
+  assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page scrolled');
   await page.keyboard.press('o');
   assert.ok(await shows(native.options), 'the options screen');
   await page.keyboard.press('Escape');
@@ -76,6 +81,37 @@ test('in real time: title, options and instructions as the runner draws them; Q 
   assert.deepEqual(log.console, []);
   const origin = session.server.url;
   assert.deepEqual(log.requests.filter(url => !url.startsWith(origin) && !url.startsWith('data:')), []);
+  await page.close();
+});
+
+test('sound: the first key starts it, in buffers laid end to end at the window host\'s level', async () => {
+  const {page, log} = await openPage(session, '', () => {
+    window.zoltBuffers = [];
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (when) {
+      const samples = this.buffer.getChannelData(0);
+      window.zoltBuffers.push({when, length: samples.length, rate: this.buffer.sampleRate,
+                               peak: samples.reduce((peak, sample) => Math.max(peak, Math.abs(sample)), 0)});
+      return start.call(this, when);
+    };
+  });
+  assert.ok(await waitForPicture(page, menus.title));
+  assert.equal(await page.evaluate(() => window.zoltBuffers.length), 0, 'sound before a gesture');
+  await page.keyboard.press('Enter');
+  // The countdown's beeps: three at 256 Hz and one at 512 Hz within 1.3 s.
+  await sleep(2500);
+  const buffers = await page.evaluate(() => window.zoltBuffers);
+  assert.ok(buffers.length > 20, `${buffers.length} buffers`);
+  for (const [i, buffer] of buffers.entries()) {
+    assert.equal(buffer.rate, 48000);
+    if (i > 0) {
+      const previous = buffers[i - 1];
+      assert.ok(buffer.when >= previous.when + previous.length / previous.rate - 1e-6, `buffer ${i} overlaps`);
+    }
+  }
+  const peak = Math.max(...buffers.map(buffer => buffer.peak));
+  assert.ok(peak > 0.05 && peak <= 0.26, `peak ${peak}: the tones peak at -12 dBFS`);
+  assert.deepEqual(log.errors, []);
   await page.close();
 });
 
