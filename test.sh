@@ -13,10 +13,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-# The soak plays 200 matches instead of its quick default.
+# The soak plays 200 matches instead of its quick default. The computer
+# riders' tournaments are left out: far too slow here, and their riders play
+# whole matches in other tests.
 CXX=clang++ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZOLT_SANITIZE=ON
 cmake --build build/sanitize -j"$jobs"
-ZOLT_SOAK_MATCHES=200 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+ZOLT_SOAK_MATCHES=200 ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -E ComputerTournament
 
 # The browser build: its programs under node against the native ones, and
 # the page in headless Chromium.

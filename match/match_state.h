@@ -14,8 +14,30 @@ struct Rider {
     bool turnedThisTick;
 };
 
+// Where a rider stood and went in one tick, as another rider saw it.
+struct RiderSighting {
+    std::uint8_t x;
+    std::uint8_t y;
+    Direction heading;
+};
+
+// Seven ticks of memory: more than the slowest level's reaction needs.
+constexpr int sightingsKept = 8;
+
+// The program's steering of one rider; level 0 where a person rides.
+struct ComputerRider {
+    std::uint8_t level;
+    std::uint32_t randomState;  // its own generator, apart from the game's
+    bool keyWaiting;            // its last key has not been read yet
+    // The other rider in the latest ticks, newest first; `sightings` of them
+    // are valid.
+    RiderSighting seen[sightingsKept];
+    std::uint8_t sightings;
+};
+
 struct MatchState {
     Rider riders[3];  // by player number: [1] and [2]; [0] unused
+    ComputerRider computers[3];
     PointGrid points;
     EdgeGrid edges;
     std::uint8_t firstCode;   // the key codes read in the current tick

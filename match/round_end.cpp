@@ -2,6 +2,7 @@
 // and what follows the last round (the game-over screen and the winner's count).
 #include "match/round_end.h"
 
+#include "match/computer_rider.h"
 #include "platform/graphics.h"
 #include "platform/services.h"
 #include "screens/play_frame.h"
@@ -105,6 +106,7 @@ void FinishRound(MatchState& match) {
     outtextxy(320, 33, "Press a key");
     outtextxy(320, 166, "Press a key");
     flushKeys();
+    AnswerPromptForComputers(match);
     // A two-code key leaves its scan code for the next round's first tick.
     WaitForKeyCode();
 }
@@ -126,6 +128,7 @@ void ShowGameOver(const MatchState& match, std::uint16_t& gamesWon1, std::uint16
     setcolor(lightGrey);
     outtextxy(320, 170, "Press a key");
     flushKeys();
+    AnswerPromptForComputers(match);
     if (WaitForKeyCode() == 0) {
         readKeyCode();
     }

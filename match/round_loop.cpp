@@ -3,6 +3,7 @@
 #include "match/round_loop.h"
 
 #include "match/arena.h"
+#include "match/computer_rider.h"
 #include "match/round_end.h"
 #include "match/round_loop_internal.h"
 #include "match/steering.h"
@@ -21,11 +22,6 @@ namespace {
 std::int16_t OtherPage() { return static_cast<std::int16_t>(1 - drawPage); }
 
 bool BothAlive(const MatchState& match) { return match.riders[1].alive && match.riders[2].alive; }
-
-void PlaceRiders(MatchState& match) {
-    match.riders[1] = Rider{30, 15, south, match.riders[1].lives, true, false};
-    match.riders[2] = Rider{30, 45, north, match.riders[2].lives, true, false};
-}
 
 void ClearAndDrawWindow1(const MatchState& match) {
     const Rider& rider = match.riders[1];
@@ -54,13 +50,6 @@ void DrawViews(const MatchState& match) {
     ClearAndDrawWindow1(match);
     ClearWindow2();
     DrawRiderView(match.edges, 2, rider2.heading, rider2.x, rider2.y);
-}
-
-void MarkPoints(MatchState& match) {
-    for (std::uint8_t player = 1; player <= 2; ++player) {
-        const Rider& rider = match.riders[player];
-        match.points[rider.x][rider.y] = player;
-    }
 }
 
 // The bikes stand on their edges ahead only while the views are drawn, so
@@ -121,11 +110,30 @@ void TestForCrashes(MatchState& match) {
 
 }  // namespace
 
+void PlaceRiders(MatchState& match) {
+    match.riders[1] = Rider{30, 15, south, match.riders[1].lives, true, false};
+    match.riders[2] = Rider{30, 45, north, match.riders[2].lives, true, false};
+}
+
+void MarkPoints(MatchState& match) {
+    for (std::uint8_t player = 1; player <= 2; ++player) {
+        const Rider& rider = match.riders[player];
+        match.points[rider.x][rider.y] = player;
+    }
+}
+
+void MoveRidersAndTestForCrashes(MatchState& match) {
+    MoveRider(match, 1);
+    MoveRider(match, 2);
+    TestForCrashes(match);
+}
+
 void StartMatch(MatchState& match) {
     closegraph();
     EnterPlayGraphics();
     match.riders[1].lives = 3;
     match.riders[2].lives = 3;
+    StartComputerRiders(match);
 }
 
 void SetUpRound(MatchState& match) {
@@ -137,6 +145,7 @@ void SetUpRound(MatchState& match) {
     setactivepage(drawPage);
     ResetArena(match.points, match.edges);
     PlaceRiders(match);
+    ResetComputerSight(match);
     DrawFirstPicture(match);
     if (flickerControl) {
         setvisualpage(OtherPage());
@@ -181,10 +190,9 @@ void PlayTick(MatchState& match) {
     if (flickerControl) {
         setvisualpage(OtherPage());
     }
+    DriveComputerRiders(match);
     ReadSteeringKeys(match);
-    MoveRider(match, 1);
-    MoveRider(match, 2);
-    TestForCrashes(match);
+    MoveRidersAndTestForCrashes(match);
     waitMilliseconds(static_cast<std::uint16_t>(20 * GameSettings.speedStep));
 }
 

@@ -11,3 +11,10 @@ void SetUpRound(MatchState& match);
 void Countdown();
 // One tick: draw both views, steer, move, test for crashes, pause.
 void PlayTick(MatchState& match);
+
+// The tick's rules without its drawing, for PlayTick and for matches played
+// without pictures: the riders at their start points, the points marked
+// (step 1 of a tick), the moves and the crash tests (steps 9 and 10).
+void PlaceRiders(MatchState& match);
+void MarkPoints(MatchState& match);
+void MoveRidersAndTestForCrashes(MatchState& match);

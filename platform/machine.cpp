@@ -56,7 +56,9 @@ void advanceClockTo(Nanoseconds when) {
     currentHost().clockAdvanced(m.clock);
 }
 
-bool pushKeystroke(Keystroke key) {
+namespace {
+
+bool bufferKey(BufferedKey key) {
     KeyBuffer& keys = machine().keys;
     if (keys.count == keys.slots.size()) return false;
     keys.slots[(keys.first + keys.count) % keys.slots.size()] = key;
@@ -64,10 +66,16 @@ bool pushKeystroke(Keystroke key) {
     return true;
 }
 
-std::optional<Keystroke> popKeystroke() {
+}  // namespace
+
+bool pushKeystroke(Keystroke key) { return bufferKey({key, false}); }
+
+bool pushComputerKeystroke(Keystroke key) { return bufferKey({key, true}); }
+
+std::optional<BufferedKey> popKeystroke() {
     KeyBuffer& keys = machine().keys;
     if (keys.count == 0) return std::nullopt;
-    Keystroke key = keys.slots[keys.first];
+    const BufferedKey key = keys.slots[keys.first];
     keys.first = (keys.first + 1) % keys.slots.size();
     --keys.count;
     return key;
@@ -79,6 +87,10 @@ bool keyboardEmpty() {
 }
 
 int speakerHz() { return machine().speakerHz; }
+
+void chooseComputerRider(int player, ComputerChoice choice) { machine().computerRiders[player] = choice; }
+
+ComputerChoice computerRider(int player) { return machine().computerRiders[player]; }
 
 void failGraphicsNotInitialized(const std::string& why) {
     std::cout << "BGI Error: Graphics not initialized (use InitGraph)\n" << std::flush;

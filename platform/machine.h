@@ -21,8 +21,23 @@ void advanceClockTo(Nanoseconds when);
 // The BIOS keyboard buffer: keyBufferSize keystrokes; a keystroke that finds
 // it full is dropped. Returns false when dropped.
 bool pushKeystroke(Keystroke key);
+// The same buffer, for the keys a computer rider steers with. Kept apart from
+// the person's: a host sees only its own pushes (so a recording holds the
+// person's keys alone), and the game can tell the two apart when it reads.
+bool pushComputerKeystroke(Keystroke key);
 // No code can be read: buffer empty and no scan code pending.
 bool keyboardEmpty();
+// A rider the program steers: its level (0: a person rides) and the seed of
+// its own random generator.
+struct ComputerChoice {
+    int level = 0;
+    std::uint32_t seed = 1;
+};
+// For this run, from the host's command line or script: call after
+// startMachine (which sets every rider back to a person). Player 1 or 2.
+void chooseComputerRider(int player, ComputerChoice choice);
+ComputerChoice computerRider(int player);
+
 // The speaker as it is now: the tone in Hz, 0 for silence.
 int speakerHz();
 

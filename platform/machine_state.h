@@ -11,9 +11,15 @@
 
 namespace platform {
 
+// A keystroke in the buffer, and whether a computer rider put it there.
+struct BufferedKey {
+    Keystroke key;
+    bool byComputer = false;
+};
+
 // A ring of the BIOS's keystroke slots.
 struct KeyBuffer {
-    std::array<Keystroke, keyBufferSize> slots{};
+    std::array<BufferedKey, keyBufferSize> slots{};
     std::size_t first = 0;
     std::size_t count = 0;
 };
@@ -24,6 +30,10 @@ struct Machine {
     KeyBuffer keys;
     // The scan code of a two-code key whose 0 has been read.
     std::optional<std::uint8_t> pendingScanCode;
+    // The code readKeyCode gave last came from a computer rider's keystroke.
+    bool lastCodeByComputer = false;
+    // By player number; level 0 where a person rides.
+    ComputerChoice computerRiders[3] = {};
     // The last platform call was keyWaiting answering false.
     bool pollingForKey = false;
     int speakerHz = 0;
@@ -31,6 +41,6 @@ struct Machine {
 };
 
 Machine& machine();
-std::optional<Keystroke> popKeystroke();
+std::optional<BufferedKey> popKeystroke();
 
 }  // namespace platform

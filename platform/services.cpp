@@ -24,14 +24,17 @@ std::uint8_t readKeyCode() {
     platform::chargeTime(timing::keyboardCallNs);
     platform::Machine& m = machine();
     if (m.pendingScanCode) {
+        // A computer rider's keys are all one-code keys.
+        m.lastCodeByComputer = false;
         const std::uint8_t scanCode = *m.pendingScanCode;
         m.pendingScanCode.reset();
         return scanCode;
     }
     while (platform::keyboardEmpty()) platform::currentHost().waitForKeystroke();
-    const platform::Keystroke key = *platform::popKeystroke();
-    if (key.code == 0) m.pendingScanCode = key.scanCode;
-    return key.code;
+    const platform::BufferedKey buffered = *platform::popKeystroke();
+    m.lastCodeByComputer = buffered.byComputer;
+    if (buffered.key.code == 0) m.pendingScanCode = buffered.key.scanCode;
+    return buffered.key.code;
 }
 
 void flushKeys() {

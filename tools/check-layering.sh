@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 rules='
 app                  match screens shared platform/graphics.h platform/key_codes.h platform/services.h
 app/main.cpp         platform/host.h
-match                view screens shared platform/graphics.h platform/services.h
+match                view screens shared platform/computer_riders.h platform/graphics.h platform/key_codes.h platform/services.h
 view                 shared platform/graphics.h
 screens              shared platform/graphics.h platform/key_codes.h platform/services.h
 shared               platform/graphics.h

@@ -8,7 +8,10 @@
 # the tick on the virtual clock (modelled_ms; modelled_draw_ms without the
 # pause); WholeMatch, a 3-round match in-process, and StartUpToTitle, start-up
 # until the title waits for a key, each with its virtual time (virtual_s);
-# BothRiderViews and DenseField*, the view passes and the drawing layer alone.
+# BothRiderViews and DenseField*, the view passes and the drawing layer alone;
+# TopLevelDecision, the strongest computer rider's decision for one tick on
+# an open, a mid-round and a late arena (virtual_ns: what it adds to the
+# virtual clock, always 0).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/benchmarks"

@@ -37,6 +37,9 @@ ScriptError::ScriptError(int line, const std::string& message)
 
 HeadlessHost::HeadlessHost(std::string_view script, std::filesystem::path outDir)
     : commands(script::parseScript(script)), outDir(std::move(outDir)) {
+    for (const script::Command& command : commands) {
+        if (command.kind == script::CommandKind::computer) computerRiders.push_back(command.computer);
+    }
     startCommand();
 }
 
@@ -67,6 +70,8 @@ void HeadlessHost::runScript(bool programWaiting) {
 bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiting) {
     const bool blocked = programWaiting && keyboardEmpty();
     switch (command.kind) {
+    case script::CommandKind::computer:
+        return true;  // applied when the program started
     case script::CommandKind::keys:
         typeKeys(command.keys);
         return true;
@@ -141,6 +146,7 @@ int runHeadless(HeadlessHost& host, const std::function<void()>& entry) {
     ProgramStop stop{0, false};
     const auto recordingEntry = [&] {
         try {
+            chooseComputerRiders(host.computerRequests());
             entry();
         } catch (const ProgramStop& thrown) {
             stop = thrown;

@@ -29,6 +29,11 @@ public:
     // Trace lines as written to trace.txt, without newlines ("12.345 tone 256").
     const std::vector<std::string>& trace() const { return traceLines; }
     const std::map<std::string, Frame>& shots() const { return shotsTaken; }
+    // The computer riders the script chose; the command line's come after
+    // them and so override them.
+    const std::vector<ComputerRequest>& computerRequests() const { return computerRiders; }
+    void addComputerRequest(const ComputerRequest& request) { computerRiders.push_back(request); }
+
     // Records the end of the run ("exit CODE" or "end") and writes trace.txt.
     void finish(const ProgramStop& stop);
     // Writes trace.txt as it stands (also after a ScriptError).
@@ -51,6 +56,7 @@ private:
     void addTrace(Nanoseconds at, const std::string& event);
 
     std::vector<script::Command> commands;
+    std::vector<ComputerRequest> computerRiders;
     std::size_t current = 0;
     // When the previous command ended: a wait at its deadline, however late
     // the program's clock passed it, so that waits add up exactly.

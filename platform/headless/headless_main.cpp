@@ -1,4 +1,5 @@
-// The headless runner's command line: zoltbikes-headless --script FILE --out DIR.
+// The headless runner's command line: zoltbikes-headless --script FILE --out DIR,
+// and computer riders with --computer.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -6,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/headless/headless_host.h"
 
@@ -18,16 +20,25 @@ constexpr int badUsage = 2;
 struct Arguments {
     std::filesystem::path script;
     std::filesystem::path outDir;
+    std::vector<ComputerRequest> computerRiders;
 };
 
 std::optional<Arguments> parseArguments(int argc, char** argv) {
     Arguments arguments;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
+        std::string whyNot;
         if (flag == "--script" && arguments.script.empty()) {
             arguments.script = argv[i + 1];
         } else if (flag == "--out" && arguments.outDir.empty()) {
             arguments.outDir = argv[i + 1];
+        } else if (flag == "--computer") {
+            const auto request = parseComputerOption(argv[i + 1], whyNot);
+            if (!request) {
+                std::cerr << "zoltbikes-headless: " << whyNot << '\n';
+                return std::nullopt;
+            }
+            arguments.computerRiders.push_back(*request);
         } else {
             return std::nullopt;
         }
@@ -62,6 +73,7 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
     }
     try {
         HeadlessHost host(*script, arguments.outDir);
+        for (const ComputerRequest& request : arguments.computerRiders) host.addComputerRequest(request);
         return runHeadless(host, entry);
     } catch (const ScriptError& bad) {
         std::cerr << "zoltbikes-headless: " << arguments.script.string() << ": " << bad.what() << '\n';
@@ -77,7 +89,7 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
 int runOnHost(int argc, char** argv, void (*entry)()) {
     const std::optional<Arguments> arguments = parseArguments(argc, argv);
     if (!arguments) {
-        std::cerr << "usage: zoltbikes-headless --script FILE --out DIR\n";
+        std::cerr << "usage: zoltbikes-headless --script FILE --out DIR [--computer PLAYER[:LEVEL[:SEED]]]...\n";
         return badUsage;
     }
     return runScriptFile(*arguments, entry);

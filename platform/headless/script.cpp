@@ -110,10 +110,31 @@ Command parseCommand(int line, const std::vector<std::string_view>& words) {
         }
         command.kind = CommandKind::shot;
         command.shotName = words[1];
+    } else if (verb == "computer") {
+        if (words.size() != 3 && words.size() != 4) throw ScriptError(line, "computer takes PLAYER LEVEL [SEED]");
+        std::string whyNot;
+        const auto request = makeComputerRequest(words[1], words[2], words.size() == 4 ? words[3] : "", whyNot);
+        if (!request) throw ScriptError(line, "computer: " + whyNot);
+        command.kind = CommandKind::computer;
+        command.computer = *request;
     } else {
         throw ScriptError(line, "unknown command " + quoted(verb));
     }
     return command;
+}
+
+// The riders are chosen before the program starts, so the choice must come
+// before anything that happens while it runs.
+void checkComputerPlace(const std::vector<Command>& before, const Command& command) {
+    for (const Command& earlier : before) {
+        if (earlier.kind != CommandKind::computer) {
+            throw ScriptError(command.line, "computer comes before every other command");
+        }
+        if (earlier.computer.player == command.computer.player) {
+            throw ScriptError(command.line,
+                              "computer: player " + std::to_string(command.computer.player) + " chosen twice");
+        }
+    }
 }
 
 }  // namespace
@@ -144,6 +165,7 @@ std::vector<Command> parseScript(std::string_view text) {
         if (command.kind == CommandKind::shot && !shotNames.insert(command.shotName).second) {
             throw ScriptError(line, "shot name " + quoted(command.shotName) + " used twice");
         }
+        if (command.kind == CommandKind::computer) checkComputerPlace(commands, command);
         commands.push_back(std::move(command));
     }
     return commands;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/computer_option.h"
 #include "platform/host.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ struct ScriptError : std::runtime_error {
 
 namespace platform::script {
 
-enum class CommandKind { keys, wait, untilKey, shot };
+enum class CommandKind { keys, wait, untilKey, shot, computer };
 
 struct Command {
     CommandKind kind = CommandKind::keys;
@@ -30,12 +31,14 @@ struct Command {
     std::vector<Keystroke> keys;        // keys
     std::int64_t milliseconds = 0;      // wait
     std::string shotName;               // shot
+    ComputerRequest computer;           // computer
 };
 
 // The longest `wait` one line may ask for, in ms (about 11.5 days).
 constexpr std::int64_t maxWaitMs = 999'999'999;
 
-// Throws ScriptError naming the first bad line.
+// Throws ScriptError naming the first bad line. `computer` commands come
+// before every other command, at most one for each player.
 std::vector<Command> parseScript(std::string_view text);
 
 // Letters, digits, '-', '_' and '.', not starting with '.': a file name that

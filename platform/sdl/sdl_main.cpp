@@ -26,7 +26,10 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
                      " (zoltbikes-headless --script FILE --out DIR)\n";
         return 1;
     }
-    return runProgram(*host, entry);
+    return runProgram(*host, [&] {
+        chooseComputerRiders(options->computerRiders);
+        entry();
+    });
 }
 
 }  // namespace platform

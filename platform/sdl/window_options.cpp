@@ -18,6 +18,10 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
                 error = mode.empty() ? "--scale needs smooth or integer" : "unknown scaling '" + mode + "'";
                 return std::nullopt;
             }
+        } else if (args[i] == "--computer") {
+            const auto request = parseComputerOption(i + 1 < args.size() ? args[++i] : "", error);
+            if (!request) return std::nullopt;
+            options.computerRiders.push_back(*request);
         } else {
             error = "unknown option '" + args[i] + "'";
             return std::nullopt;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/computer_option.h"
 #include "platform/realtime/picture_scaling.h"
 
 namespace platform {
@@ -12,13 +13,17 @@ namespace platform {
 struct WindowOptions {
     Scaling scaling = Scaling::smooth;
     bool help = false;
+    std::vector<ComputerRequest> computerRiders;
 };
 
 inline constexpr const char* windowUsage =
-    "usage: zoltbikes [--scale smooth|integer]\n"
+    "usage: zoltbikes [--scale smooth|integer] [--computer PLAYER[:LEVEL[:SEED]]]...\n"
     "  --scale smooth   fill the window at 4:3, pixel edges softened (the default)\n"
     "  --scale integer  every pixel a block of whole screen pixels, as near 4:3 as\n"
-    "                   that allows, on black\n";
+    "                   that allows, on black\n"
+    "  --computer P[:L[:S]]  the computer rides player P (1 or 2) at level L (1 to 5,\n"
+    "                   3 when left out), its own random numbers from seed S;\n"
+    "                   give it twice for two computer riders\n";
 
 // The options in `args` (the command line after the program's name), or
 // none with the reason in `error`.

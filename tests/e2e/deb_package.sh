@@ -43,8 +43,9 @@ for file in /usr/bin/zoltbikes /usr/lib/zoltbikes/zoltbikes /usr/lib/zoltbikes/b
 done
 zcat /usr/share/man/man6/zoltbikes.6.gz | grep -q '^\.TH ZOLTBIKES 6' || fail "the manual page is not one"
 
-# As a desktop starts it: the entry's command, from the home directory.
-command=$(sed -n 's/^Exec=//p' /usr/share/applications/zoltbikes.desktop)
+# As a desktop starts it: the entry's main command (the first; its action
+# comes after), from the home directory.
+command=$(sed -n 's/^Exec=//p' /usr/share/applications/zoltbikes.desktop | head -1)
 [ "$(command -v "$command")" = /usr/bin/zoltbikes ] || fail "the desktop entry runs '$command'"
 start_xvfb
 cd "$work" || fail "no scratch directory"

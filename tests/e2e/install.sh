@@ -18,6 +18,9 @@ for file in bin/zoltbikes lib/zoltbikes/zoltbikes lib/zoltbikes/bgi/EGAVGA.BGI \
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
 
+grep -q '^Exec=zoltbikes --computer 2$' "$prefix/share/applications/zoltbikes.desktop" ||
+  fail "desktop entry: no action against the computer"
+
 # Nothing on standard error: the launcher's game found its bgi/ files.
 start_xvfb
 cd / && start_game "$prefix/bin/zoltbikes" && wait_for_title && quit_with_q

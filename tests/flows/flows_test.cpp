@@ -103,8 +103,38 @@ TEST_P(MatchEndings, NameTheWinnerAndCountTheGame) {
 INSTANTIATE_TEST_SUITE_P(Flows, MatchEndings,
                          testing::Values(Ending{"player1_wins", "player2_into_the_wall", "game_over_player1_won", "title_won_by_1"},
                                          Ending{"player2_wins", "player1_into_the_wall", "game_over_player2_won", "title_won_by_2"},
-                                         Ending{"both_lose", "head_on_round_end", "game_over_both_lose", "title"}),
+                                         Ending{"both_lose", "head_on_round_end", "game_over_both_lose", "title"},
+                                         Ending{"against_computer", "against_computer_round_end", "game_over_player2_won",
+                                                "title_won_by_2"}),
                          [](const auto& info) { return std::string(info.param.script); });
+
+// Prompts answered by the program; the same match, and so the same trace,
+// every time.
+TEST(Flows, ComputerRidersPlayAMatchToItsEnd) {
+    const ScriptRun run = PlayAgainstGoldens("computers_only", {{"title_before", "title"}, {"title_after", "title_won_by_1"}});
+    EXPECT_EQ(run.exitStatus, 0);
+}
+
+// Player 2's window, the person's, from its frame's inside.
+bool SameWindow2(const platform::Frame& a, const platform::Frame& b) {
+    for (int y = 132; y <= 198; ++y) {
+        for (int x = 160; x <= 480; ++x) {
+            if (a.at(x, y) != b.at(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+// The person's window at the crash: the same ride, the same explosion,
+// whoever rides player 1.
+TEST(Flows, TheComputerBesideAPersonLeavesThePersonsRideAsItWas) {
+    const ScriptRun alone = PlayAgainstGoldens("person_rides_alone", {{"round_end", "person_rides_alone_round_end"}});
+    const std::string script = std::string(ZOLT_FLOW_SCRIPTS) + "/person_rides_alone.txt";
+    for (const char* computer : {"1:1", "1:3", "1:5:99"}) {
+        const ScriptRun beside = testing_support::RunScript(script, std::string("--computer ") + computer);
+        EXPECT_TRUE(SameWindow2(alone.shot("round_end"), beside.shot("round_end"))) << computer;
+    }
+}
 
 TEST(Flows, ClearScoresZeroesTheCounters) {
     PlayAgainstGoldens("clear_scores",

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/computer_option.h"
 #include "platform/headless/script.h"
 
 namespace {
@@ -94,6 +95,15 @@ TEST(Script, BadLinesAreNamed) {
         {"shot a\\b", 1, "bad shot name"},
         {"shot " + std::string(101, 'n'), 1, "bad shot name"},
         {"shot x\nwait 5\nshot x", 3, "used twice"},
+        {"computer 2", 1, "PLAYER LEVEL [SEED]"},
+        {"computer 2 3 4 5", 1, "PLAYER LEVEL [SEED]"},
+        {"computer 3 1", 1, "the player is 1 or 2"},
+        {"computer 1 6", 1, "the level is 1 to 5"},
+        {"computer 1 0", 1, "the level is 1 to 5"},
+        {"computer 1 2 -1", 1, "the seed"},
+        {"computer 1 2 4294967296", 1, "the seed"},
+        {"untilkey\ncomputer 1 2", 2, "before every other command"},
+        {"computer 1 2\ncomputer 1 3", 2, "player 1 chosen twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -105,6 +115,54 @@ TEST(Script, BadLinesAreNamed) {
             EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
             EXPECT_EQ(std::string(error.what()).rfind("line " + std::to_string(c.line) + ": ", 0), 0u);
         }
+    }
+}
+
+TEST(Script, ComputerRidersComeFirst) {
+    const auto commands = parseScript("# who rides\ncomputer 2 4\ncomputer 1 1 4294967295\nuntilkey");
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].kind, CommandKind::computer);
+    EXPECT_EQ(commands[0].computer.player, 2);
+    EXPECT_EQ(commands[0].computer.choice.level, 4);
+    EXPECT_EQ(commands[0].computer.choice.seed, 1u);  // the default
+    EXPECT_EQ(commands[1].computer.player, 1);
+    EXPECT_EQ(commands[1].computer.choice.level, 1);
+    EXPECT_EQ(commands[1].computer.choice.seed, 4294967295u);
+}
+
+TEST(ComputerOption, PlayerLevelAndSeed) {
+    struct Case {
+        const char* text;
+        int player, level;
+        std::uint32_t seed;
+        const char* fault;  // empty when accepted
+    };
+    const Case cases[] = {
+        {"2", 2, platform::defaultComputerLevel, 1, ""},
+        {"1:5", 1, 5, 1, ""},
+        {"2:1:77", 2, 1, 77, ""},
+        {"2::9", 2, platform::defaultComputerLevel, 9, ""},
+        {"", 0, 0, 0, "the player is 1 or 2"},
+        {"0", 0, 0, 0, "the player is 1 or 2"},
+        {"both", 0, 0, 0, "the player is 1 or 2"},
+        {"1:9", 0, 0, 0, "the level is 1 to 5"},
+        {"1:x", 0, 0, 0, "the level is 1 to 5"},
+        {"1:2:3:4", 0, 0, 0, "PLAYER[:LEVEL[:SEED]]"},
+        {"1:2:seed", 0, 0, 0, "the seed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string whyNot;
+        const auto request = platform::parseComputerOption(c.text, whyNot);
+        if (*c.fault != '\0') {
+            EXPECT_FALSE(request);
+            EXPECT_NE(whyNot.find(c.fault), std::string::npos) << whyNot;
+            continue;
+        }
+        ASSERT_TRUE(request) << whyNot;
+        EXPECT_EQ(request->player, c.player);
+        EXPECT_EQ(request->choice.level, c.level);
+        EXPECT_EQ(request->choice.seed, c.seed);
     }
 }
 

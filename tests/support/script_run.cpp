@@ -26,13 +26,13 @@ double ScriptRun::timeOf(const std::string& event, const std::string& value) con
     throw std::runtime_error("no " + event + " " + value + " in the trace");
 }
 
-ScriptRun RunScript(const fs::path& script) {
+ScriptRun RunScript(const fs::path& script, const std::string& options) {
     // Tests of one program run in parallel processes: each run gets its own folder.
     static int runs = 0;
     const fs::path out = fs::temp_directory_path() / ("zolt-run-" + script.stem().string() + "-" +
                                                       std::to_string(getpid()) + "-" + std::to_string(++runs));
     fs::remove_all(out);
-    const std::string command = "./zoltbikes-headless --script '" + script.string() + "' --out '" + out.string() + "'";
+    const std::string command = "./zoltbikes-headless --script '" + script.string() + "' --out '" + out.string() + "' " + options;
     ScriptRun run;
     const int status = std::system(command.c_str());
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -24,7 +24,8 @@ struct ScriptRun {
     double timeOf(const std::string& event, const std::string& value) const;
 };
 
-// Runs `script` in the working directory, which must hold the runner and bgi/.
-ScriptRun RunScript(const std::filesystem::path& script);
+// Runs `script` in the working directory, which must hold the runner and bgi/,
+// with the runner's other command-line options if any.
+ScriptRun RunScript(const std::filesystem::path& script, const std::string& options = "");
 
 }  // namespace testing_support

@@ -26,6 +26,19 @@ TEST(WindowOptions, ScalingIsSmoothUnlessIntegerIsAsked) {
     }
 }
 
+TEST(WindowOptions, ComputerRidersInTheirOrder) {
+    std::string error;
+    const std::optional<WindowOptions> options =
+        parseWindowOptions({"--computer", "2", "--scale", "integer", "--computer", "1:5:9"}, error);
+    ASSERT_TRUE(options) << error;
+    ASSERT_EQ(options->computerRiders.size(), 2u);
+    EXPECT_EQ(options->computerRiders[0].player, 2);
+    EXPECT_EQ(options->computerRiders[0].choice.level, defaultComputerLevel);
+    EXPECT_EQ(options->computerRiders[1].player, 1);
+    EXPECT_EQ(options->computerRiders[1].choice.level, 5);
+    EXPECT_EQ(options->computerRiders[1].choice.seed, 9u);
+}
+
 TEST(WindowOptions, BadArgumentsSayWhatIsWrong) {
     const struct {
         std::vector<std::string> args;
@@ -35,6 +48,8 @@ TEST(WindowOptions, BadArgumentsSayWhatIsWrong) {
         {{"--scale", "sharp"}, "unknown scaling 'sharp'"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"--scale", "integer", "extra"}, "unknown option 'extra'"},
+        {{"--computer"}, "the player is 1 or 2, not ''"},
+        {{"--computer", "3"}, "the player is 1 or 2, not '3'"},
     };
     for (const auto& c : cases) {
         std::string error;

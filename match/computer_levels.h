@@ -1,0 +1,23 @@
+// The computer rider's levels, from one a beginner beats to one that strong
+// players find hard.
+#pragma once
+
+#include <cstdint>
+
+// How a level weighs its three choices (straight on, left, right).
+using Planning = std::uint8_t;
+constexpr Planning followPath = 0;       // can it ride lookAhead more steps that way?
+constexpr Planning weighRoom = 1;        // how much of the arena can it still reach that way?
+constexpr Planning weighTerritory = 2;   // how much does it reach before the other rider?
+constexpr Planning weighTerritoryThenRoom = 3;  // that, and once walled apart, the room as weighRoom
+
+struct ComputerLevel {
+    const char* name;
+    std::uint8_t reactionTicks;  // sees the other rider as it was this many ticks ago
+    std::uint8_t missOneIn;      // misses one needed turn in this many (0: never)
+    std::uint8_t lookAhead;      // steps of its own way it checks (followPath)
+    Planning planning;
+};
+
+// By level, 1 to 5; [0] is a person.
+extern const ComputerLevel computerLevelTable[6];
