@@ -57,6 +57,8 @@ public:
     // When the next queued keystroke is due; none when nothing is queued.
     std::optional<Nanoseconds> nextAt() const;
     std::size_t queued() const { return pending.size(); }
+    // Forgets what is queued (a session given up).
+    void clear() { pending.clear(); }
     void observe(Observer observer) { observers.push_back(std::move(observer)); }
 
     // Puts every queued keystroke due by `now` into the buffer, oldest first

@@ -18,9 +18,9 @@ screens              shared platform/graphics.h platform/key_codes.h platform/se
 shared               platform/graphics.h
 platform
 platform/realtime    platform
-platform/headless    platform
-platform/net         platform
-platform/sdl         platform platform/realtime
+platform/headless    platform platform/net platform/realtime
+platform/net         platform platform/realtime
+platform/sdl         platform platform/realtime platform/net
 platform/web         platform platform/realtime platform/headless
 tools                platform
 bench                app match view shared platform platform/headless tests/game_support/dense_arena.h
@@ -38,6 +38,7 @@ tests/platform/realtime  platform platform/realtime tests/support
 tests/platform/sdl   platform platform/sdl
 tests/platform/net   platform platform/net
 tests/platform/web   platform platform/web
+tests/net_tools      platform/net platform/realtime
 tests/fuzz           platform platform/headless platform/net
 '
 

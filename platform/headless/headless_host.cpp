@@ -43,7 +43,8 @@ HeadlessHost::HeadlessHost(std::string_view script, std::filesystem::path outDir
     startCommand();
 }
 
-void HeadlessHost::clockAdvanced(Nanoseconds) {
+void HeadlessHost::clockAdvanced(Nanoseconds now) {
+    if (live) live->advanced(now);
     if (!runningScript) runScript(false);
 }
 
@@ -83,11 +84,17 @@ bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiti
         }
         return true;
     case script::CommandKind::wait:
-        if (blocked) advanceClockTo(deadline);
+        if (blocked && live) live->idleUntil(deadline);
+        if (blocked && !live) advanceClockTo(deadline);
         if (now() < deadline) return false;
         scriptTime = deadline;
         return true;
     case script::CommandKind::untilKey:
+        // A key typed into a live session reaches the buffer a little later.
+        if (blocked && live && live->keysOnTheWay()) {
+            live->idleUntil(deadline);
+            return false;
+        }
         if (blocked) {
             scriptTime = now();
             return true;
@@ -108,7 +115,13 @@ void HeadlessHost::startCommand() {
 }
 
 void HeadlessHost::typeKeys(const std::vector<Keystroke>& keys) {
-    for (const Keystroke key : keys) pushKeystroke(key);
+    for (const Keystroke key : keys) {
+        if (live) {
+            live->typed(key);
+        } else {
+            pushKeystroke(key);
+        }
+    }
 }
 
 void HeadlessHost::takeShot(const std::string& name) {

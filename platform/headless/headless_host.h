@@ -15,6 +15,21 @@
 
 namespace platform {
 
+// A live session the script runs inside (play against another machine):
+// the script's keys are typed into it, and it runs the clock in real time.
+class LiveSession {
+public:
+    virtual ~LiveSession() = default;
+    virtual void typed(Keystroke key) = 0;
+    // Every advance of the clock.
+    virtual void advanced(Nanoseconds now) = 0;
+    // The program waits for a key and the script for `until`: runs the
+    // clock on until then or until a key is in the buffer.
+    virtual void idleUntil(Nanoseconds until) = 0;
+    // A key typed here has not yet entered the buffer.
+    virtual bool keysOnTheWay() const = 0;
+};
+
 class HeadlessHost : public Host {
 public:
     // Parses the script (throws ScriptError). With an empty outDir, shots are
@@ -38,6 +53,8 @@ public:
     void finish(const ProgramStop& stop);
     // Writes trace.txt as it stands (also after a ScriptError).
     void writeTrace() const;
+    // Runs the script inside `session` from now on (null: on the virtual clock alone).
+    void runInside(LiveSession* session) { live = session; }
 
 protected:
     // What a key command does: puts its keys into the buffer.
@@ -68,6 +85,7 @@ private:
     std::filesystem::path outDir;
     std::vector<std::string> traceLines;
     std::map<std::string, Frame> shotsTaken;
+    LiveSession* live = nullptr;
 };
 
 // Runs `entry` under `host` on a fresh machine and finishes the trace.

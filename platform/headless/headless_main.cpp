@@ -1,5 +1,5 @@
 // The headless runner's command line: zoltbikes-headless --script FILE --out DIR,
-// and computer riders with --computer.
+// computer riders with --computer, another machine with --host or --join.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,30 +10,44 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
+#include "platform/headless/net_script_session.h"
+#include "platform/net/net_play.h"
 
 namespace platform {
 
 namespace {
 
 constexpr int badUsage = 2;
+constexpr int sessionEnded = 3;
+constexpr Nanoseconds startPoll = 100'000'000;
 
 struct Arguments {
     std::filesystem::path script;
     std::filesystem::path outDir;
     std::vector<ComputerRequest> computerRiders;
+    std::optional<net::NetOptions> network;
 };
 
 std::optional<Arguments> parseArguments(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
     Arguments arguments;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
+    for (std::size_t i = 0; i < args.size();) {
         std::string whyNot;
+        if (auto network = net::readNetOption(args, i, whyNot); network && !arguments.network) {
+            arguments.network = network;
+            continue;
+        } else if (!whyNot.empty() || network || i + 1 >= args.size()) {
+            return std::nullopt;
+        }
+        const std::string& flag = args[i];
+        const std::string& value = args[i + 1];
+        i += 2;
         if (flag == "--script" && arguments.script.empty()) {
-            arguments.script = argv[i + 1];
+            arguments.script = value;
         } else if (flag == "--out" && arguments.outDir.empty()) {
-            arguments.outDir = argv[i + 1];
+            arguments.outDir = value;
         } else if (flag == "--computer") {
-            const auto request = parseComputerOption(argv[i + 1], whyNot);
+            const auto request = parseComputerOption(value, whyNot);
             if (!request) {
                 std::cerr << "zoltbikes-headless: " << whyNot << '\n';
                 return std::nullopt;
@@ -43,8 +57,39 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (argc % 2 == 0 || arguments.script.empty() || arguments.outDir.empty()) return std::nullopt;
+    // The other machine would not know of the computer's keys.
+    if (arguments.network && !arguments.computerRiders.empty()) return std::nullopt;
+    if (arguments.script.empty() || arguments.outDir.empty()) return std::nullopt;
     return arguments;
+}
+
+// The script is this side's player's, in a match against another machine.
+int runAgainstPeer(HeadlessHost& host, const net::NetOptions& options, void (*entry)()) {
+    KeyTimeline keys;
+    attachKeyTimeline(&keys);
+    std::string whyNot;
+    const std::unique_ptr<net::NetPlay> network = net::NetPlay::open(options, keys, whyNot);
+    if (!network) {
+        std::cerr << "zoltbikes-headless: " << whyNot << '\n';
+        return badUsage;
+    }
+    std::cerr << "zoltbikes-headless: " << network->waitingText() << std::endl;
+    while (!network->waitForStart(startPoll) && !network->end()) {
+    }
+    int code = sessionEnded;
+    if (!network->end()) {
+        NetScriptSession session(*network, keys);
+        host.runInside(&session);
+        code = runHeadless(host, entry);
+        host.runInside(nullptr);
+    }
+    std::cerr << "zoltbikes-headless: " << network->summary() << '\n';
+    if (network->end()) {
+        std::cerr << "zoltbikes-headless: " << network->endText() << '\n';
+        code = sessionEnded;
+    }
+    attachKeyTimeline(nullptr);
+    return code;
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& file) {
@@ -74,6 +119,7 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
     try {
         HeadlessHost host(*script, arguments.outDir);
         for (const ComputerRequest& request : arguments.computerRiders) host.addComputerRequest(request);
+        if (arguments.network) return runAgainstPeer(host, *arguments.network, entry);
         return runHeadless(host, entry);
     } catch (const ScriptError& bad) {
         std::cerr << "zoltbikes-headless: " << arguments.script.string() << ": " << bad.what() << '\n';
@@ -89,7 +135,8 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
 int runOnHost(int argc, char** argv, void (*entry)()) {
     const std::optional<Arguments> arguments = parseArguments(argc, argv);
     if (!arguments) {
-        std::cerr << "usage: zoltbikes-headless --script FILE --out DIR [--computer PLAYER[:LEVEL[:SEED]]]...\n";
+        std::cerr << "usage: zoltbikes-headless --script FILE --out DIR [--computer PLAYER[:LEVEL[:SEED]]]...\n"
+                     "                          [--host [PORT] | --join ADDRESS[:PORT]] (not with --computer)\n";
         return badUsage;
     }
     return runScriptFile(*arguments, entry);

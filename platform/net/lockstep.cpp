@@ -39,6 +39,7 @@ bool Lockstep::typeLocal(Keystroke key, Nanoseconds now) {
     if (steeredBy(key) == peer || localPending.size() >= maxPendingKeys) return false;
     localClockAt(now);
     const TimedKey stamped{horizon, key};
+    lastLocalStamp = horizon;
     unacknowledged.push_back(stamped);
     localPending.push_back(stamped);
     ++localCount;

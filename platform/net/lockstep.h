@@ -51,6 +51,8 @@ public:
     // covers, and the keys the peer has not acknowledged.
     Nanoseconds localHorizon() const { return horizon; }
     std::uint32_t localKeyCount() const { return localCount; }
+    // The stamp of the last key typed here (0 before the first).
+    Nanoseconds lastLocalKeyAt() const { return lastLocalStamp; }
     std::uint32_t firstUnacknowledged() const { return localCount - static_cast<std::uint32_t>(unacknowledged.size()); }
     // The first `most` of them, the oldest first.
     std::vector<TimedKey> unacknowledgedKeys(std::size_t most) const;
@@ -90,6 +92,7 @@ private:
     Nanoseconds delay;
     Nanoseconds horizon = 0;
     std::uint32_t localCount = 0;
+    Nanoseconds lastLocalStamp = 0;
     std::deque<TimedKey> unacknowledged;  // our keys the peer may still lack
     std::deque<TimedKey> localPending;    // our keys not yet fed
     std::uint32_t peerReceived = 0;

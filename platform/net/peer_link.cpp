@@ -102,13 +102,14 @@ PeerLink::Verdict PeerLink::judge(const Message&, const Data& data, Nanoseconds 
         begin(delay, realNow);
     }
     if (phase == Phase::calling) phase = Phase::measuring;
-    if (steps) {
-        if (data.started && (data.clock < lastPeerClock || data.horizon < data.clock)) return Verdict::malformed;
+    // A peer that has not started has no keys, no horizon and no checksum yet.
+    if (steps && data.started) {
+        if (data.clock < lastPeerClock || data.horizon < data.clock) return Verdict::malformed;
         const bool ackInRange =
             data.keysReceived <= steps->localKeyCount() && data.keysReceived >= steps->firstUnacknowledged();
         if (!ackInRange || !steps->acceptPeer(data.firstKey, data.keys, data.keyCount, data.horizon)) return Verdict::malformed;
         steps->peerHolds(data.keysReceived);
-        if (data.started) lastPeerClock = data.clock;
+        lastPeerClock = data.clock;
         if (!desync.peer(data.checkpoint, data.checksum)) {
             ended = EndReason::desync;
             leave(GoodbyeReason::desync);
@@ -122,6 +123,7 @@ PeerLink::Verdict PeerLink::judge(const Message&, const Data& data, Nanoseconds 
     echoArrivedAt = realNow;
     measure(data, realNow);
     if (data.started) {
+        // The least delayed packets tell the peer's clock best.
         peerOffsets.push_back(data.clock + smoothedRoundTrip / 2 - realNow);
         if (peerOffsets.size() > offsetsKept) peerOffsets.pop_front();
     }

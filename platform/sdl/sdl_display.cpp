@@ -97,6 +97,10 @@ void SdlDisplay::toggleFullscreen() {
     present();
 }
 
+void SdlDisplay::setTitleDetail(const std::string& detail) {
+    SDL_SetWindowTitle(window, detail.empty() ? title : (std::string(title) + " - " + detail).c_str());
+}
+
 void SdlDisplay::present() {
     int outputWidth = 0;
     int outputHeight = 0;

@@ -31,6 +31,8 @@ public:
     // Shows the last frame again (the window was resized or exposed).
     void refresh() { present(); }
     void toggleFullscreen();
+    // The title bar's text after the game's name (none: the name alone).
+    void setTitleDetail(const std::string& detail);
 
 private:
     SdlDisplay() = default;

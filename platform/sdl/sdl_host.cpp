@@ -36,7 +36,13 @@ SdlHost::SdlHost()
 
 SdlHost::~SdlHost() { attachKeyTimeline(nullptr); }
 
-void SdlHost::heard(Keystroke stroke) { keys.add({liveStamp(pacer.virtualAt(realNow())), stroke}); }
+void SdlHost::heard(Keystroke stroke) {
+    if (network) {
+        network->typed(stroke);
+        return;
+    }
+    keys.add({liveStamp(pacer.virtualAt(realNow())), stroke});
+}
 
 std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling) {
     std::unique_ptr<SdlHost> host(new SdlHost);
@@ -51,6 +57,7 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling) {
 }
 
 void SdlHost::clockAdvanced(Nanoseconds now) {
+    if (network) network->advanced(now, pacer.realAt(now), [this] { pumpEvents(); });
     // Called for every graphics call: all but a few return here.
     if (now >= nextWorkAt) work(now);
 }
@@ -67,6 +74,7 @@ void SdlHost::work(Nanoseconds now) {
         nextRetraceAt = nextRetrace(now, retraceHz());
     }
     nextWorkAt = std::min(nextRetraceAt, now + workInterval);
+    if (network) serviceNetwork(now);
     if (waitingForKey) return;
     pumpEvents();
     repeatsDue();
@@ -132,7 +140,9 @@ void SdlHost::waitForKeystroke() {
     const Nanoseconds waitBegan = now();
     try {
         while (keyboardEmpty()) {
-            const Nanoseconds realTimeNow = pacer.virtualAt(realNow());
+            Nanoseconds realTimeNow = pacer.virtualAt(realNow());
+            // Against another machine, no further than both sides' keys are known.
+            if (network) realTimeNow = std::min(realTimeNow, network->runLimit());
             const std::optional<Nanoseconds> due = keys.nextAt();
             // The clock ends the wait exactly at the key's stamp, as a replay's will.
             if (due && *due <= realTimeNow) {
@@ -145,8 +155,10 @@ void SdlHost::waitForKeystroke() {
             if (lastLatchAt < waitBegan) timeout = pacer.realAt(nextRetraceAt) - realNow();
             if (due) timeout = std::min(timeout, pacer.realAt(*due) - realNow());
             if (const auto repeat = nextRepeatAt()) timeout = std::min(timeout, *repeat - realNow());
+            if (network) timeout = std::min(timeout, net::NetPlay::pollInterval);
             waitForEvent(timeout);
             repeatsDue();
+            if (network) serviceNetwork(now());
         }
     } catch (...) {
         waitingForKey = false;

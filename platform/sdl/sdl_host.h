@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/key_timeline.h"
 #include "platform/host.h"
+#include "platform/net/net_play.h"
 #include "platform/sdl/gamepad_input.h"
 #include "platform/sdl/keyboard_input.h"
 #include "platform/realtime/frame_latch.h"
@@ -40,6 +42,17 @@ public:
     // Beside the executable, so that it runs from anywhere in a build tree.
     std::string fallbackFileDirectory() const override;
 
+    // Play against another machine, before the program runs: shows that it
+    // waits, and for what, until both sides start.
+    enum class NetworkStart { started, failed, ended };
+    NetworkStart startNetworkPlay(const net::NetOptions& options, std::string& whyNot);
+    // The program stopped because the session ended (not by itself, nor by
+    // the window closing).
+    bool networkPlayEnded() const;
+    // Leaves the session: says why it ended, in the window for a few seconds
+    // when it ended on its own, and plays on this keyboard alone from then on.
+    void leaveNetworkPlay();
+
 private:
     SdlHost();
 
@@ -61,6 +74,10 @@ private:
     // Key repeats of the keyboard and the pads.
     void repeatsDue();
     std::optional<Nanoseconds> nextRepeatAt() const;
+    // The session's share of the host's periodic work.
+    void serviceNetwork(Nanoseconds now);
+    // Shows `lines` until `seconds` have passed, handling events.
+    void showNotice(const std::vector<std::string>& lines, Nanoseconds span);
 
     SdlLibrary library;
     std::unique_ptr<SdlAudio> audio;
@@ -76,6 +93,8 @@ private:
     Nanoseconds nextRetraceAt = 0;
     Nanoseconds lastLatchAt = -1;
     bool waitingForKey = false;
+    std::unique_ptr<net::NetPlay> network;
+    Nanoseconds nextTitleAt = 0;  // real time
 };
 
 }  // namespace platform

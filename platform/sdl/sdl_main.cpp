@@ -26,10 +26,30 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
                      " (zoltbikes-headless --script FILE --out DIR)\n";
         return 1;
     }
-    return runProgram(*host, [&] {
+    const auto play = [&] {
         chooseComputerRiders(options->computerRiders);
         entry();
-    });
+    };
+    if (options->network) {
+        try {
+            switch (host->startNetworkPlay(*options->network, whyNot)) {
+            case SdlHost::NetworkStart::failed: std::cerr << "zoltbikes: " << whyNot << '\n'; return 1;
+            case SdlHost::NetworkStart::started: {
+                const int code = runProgram(*host, play);
+                if (!host->networkPlayEnded()) {
+                    host->leaveNetworkPlay();
+                    return code;
+                }
+                break;
+            }
+            case SdlHost::NetworkStart::ended: break;
+            }
+            host->leaveNetworkPlay();
+        } catch (const ProgramStop&) {
+            return 0;  // the window was closed
+        }
+    }
+    return runProgram(*host, play);
 }
 
 }  // namespace platform

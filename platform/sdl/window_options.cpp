@@ -22,10 +22,18 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
             const auto request = parseComputerOption(i + 1 < args.size() ? args[++i] : "", error);
             if (!request) return std::nullopt;
             options.computerRiders.push_back(*request);
+        } else if (auto network = net::readNetOption(args, i, error); network && !options.network) {
+            options.network = network;
+            --i;  // it moved past its words
         } else {
-            error = "unknown option '" + args[i] + "'";
+            if (error.empty()) error = network ? "only one of --host and --join" : "unknown option '" + args[i] + "'";
             return std::nullopt;
         }
+    }
+    // The other machine would not know of the computer's keys.
+    if (options.network && !options.computerRiders.empty()) {
+        error = "--computer cannot be combined with --host or --join";
+        return std::nullopt;
     }
     return options;
 }

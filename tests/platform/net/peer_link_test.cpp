@@ -171,6 +171,8 @@ TEST(PeerLink, BothSidesFeedTheSameKeysAtTheSameTimes) {
             EXPECT_LT(side.longestStall, 40 * ms);
         }
         EXPECT_GT(network.host().roundTrip(), 2 * c.delay - c.jitter - ms);
+        EXPECT_EQ(network.host().stats().malformed, 0u);
+        EXPECT_EQ(network.join().stats().malformed, 0u);
     }
 }
 

@@ -39,6 +39,31 @@ TEST(WindowOptions, ComputerRidersInTheirOrder) {
     EXPECT_EQ(options->computerRiders[1].choice.seed, 9u);
 }
 
+TEST(WindowOptions, HostOrJoinStartsPlayAgainstAnotherMachine) {
+    const struct {
+        std::vector<std::string> args;
+        net::Role role;
+        const char* address;
+        int port;
+    } cases[] = {
+        {{"--host"}, net::Role::host, "", net::defaultPort},
+        {{"--host", "5000", "--scale", "integer"}, net::Role::host, "", 5000},
+        {{"--host", "0"}, net::Role::host, "", 0},
+        {{"--scale", "integer", "--join", "192.168.1.20"}, net::Role::join, "192.168.1.20", net::defaultPort},
+        {{"--join", "game.example.org:6000"}, net::Role::join, "game.example.org", 6000},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<WindowOptions> options = parseWindowOptions(c.args, error);
+        ASSERT_TRUE(options && options->network) << error;
+        EXPECT_EQ(options->network->role, c.role);
+        EXPECT_EQ(options->network->address, c.address);
+        EXPECT_EQ(options->network->port, c.port);
+    }
+    std::string error;
+    EXPECT_FALSE(parseWindowOptions({}, error)->network);
+}
+
 TEST(WindowOptions, BadArgumentsSayWhatIsWrong) {
     const struct {
         std::vector<std::string> args;
@@ -50,6 +75,9 @@ TEST(WindowOptions, BadArgumentsSayWhatIsWrong) {
         {{"--scale", "integer", "extra"}, "unknown option 'extra'"},
         {{"--computer"}, "the player is 1 or 2, not ''"},
         {{"--computer", "3"}, "the player is 1 or 2, not '3'"},
+        {{"--join"}, "--join needs ADDRESS or ADDRESS:PORT (port 1..65535)"},
+        {{"--host", "--join", "10.0.0.1"}, "only one of --host and --join"},
+        {{"--host", "--computer", "1"}, "--computer cannot be combined with --host or --join"},
     };
     for (const auto& c : cases) {
         std::string error;

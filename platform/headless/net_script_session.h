@@ -1,0 +1,34 @@
+// The runner against another machine: the script's keys are this side's
+// player's, typed in real time, and the program runs in lockstep with the
+// peer's, paced like the window's, so that two runners on two machines (or
+// on one) play one match.
+#pragma once
+
+#include "platform/headless/headless_host.h"
+#include "platform/key_timeline.h"
+#include "platform/net/net_play.h"
+#include "platform/realtime/pacer.h"
+
+namespace platform {
+
+class NetScriptSession : public LiveSession {
+public:
+    // `net` has started; `keys` is the timeline it feeds, attached to the machine.
+    NetScriptSession(net::NetPlay& net, KeyTimeline& keys);
+
+    void typed(Keystroke key) override { net.typed(key); }
+    void advanced(Nanoseconds now) override;
+    void idleUntil(Nanoseconds until) override;
+    bool keysOnTheWay() const override { return net.keysOnTheWay(); }
+
+private:
+    // Real work happens this often at most, in virtual time.
+    static constexpr Nanoseconds workInterval = 2'000'000;
+
+    net::NetPlay& net;
+    KeyTimeline& keys;
+    Pacer pacer;
+    Nanoseconds nextWorkAt = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// Reading the options of play between two machines.
+#include "platform/net/net_options.h"
+
+namespace platform::net {
+
+namespace {
+
+bool readPort(const std::string& text, bool zeroAllowed, std::uint16_t& port) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const long value = std::stol(text);
+    if (value > 65535 || (value == 0 && !zeroAllowed)) return false;
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+}  // namespace
+
+std::optional<NetOptions> readNetOption(const std::vector<std::string>& args, std::size_t& at, std::string& error) {
+    NetOptions options;
+    if (args[at] == "--host") {
+        options.role = Role::host;
+        ++at;
+        if (at < args.size() && readPort(args[at], true, options.port)) ++at;
+        return options;
+    }
+    if (args[at] != "--join") return std::nullopt;
+    options.role = Role::join;
+    if (at + 1 >= args.size() || !splitAddress(args[at + 1], options.address, options.port)) {
+        error = "--join needs ADDRESS or ADDRESS:PORT (port 1..65535)";
+        return std::nullopt;
+    }
+    at += 2;
+    return options;
+}
+
+bool splitAddress(const std::string& text, std::string& host, std::uint16_t& port) {
+    const std::size_t colon = text.rfind(':');
+    host = text.substr(0, colon);
+    if (host.empty()) return false;
+    return colon == std::string::npos || readPort(text.substr(colon + 1), false, port);
+}
+
+}  // namespace platform::net

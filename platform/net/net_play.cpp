@@ -1,0 +1,196 @@
+// The socket, the session and the lockstep, driven by a real-time host.
+#include "platform/net/net_play.h"
+
+#include <algorithm>
+#include <random>
+
+#include "platform/net/desync_check.h"
+#include "platform/realtime/real_clock.h"
+
+namespace platform::net {
+
+namespace {
+
+// Bytes the kernel adds to every datagram: IPv4 and UDP headers.
+constexpr std::uint64_t headerBytes = 28;
+
+std::uint32_t randomSession() {
+    std::random_device device;
+    return device() | 1u;  // never 0
+}
+
+}  // namespace
+
+std::unique_ptr<NetPlay> NetPlay::open(const NetOptions& options, KeyTimeline& keys, std::string& whyNot) {
+    std::unique_ptr<UdpSocket> socket = options.role == Role::host
+                                            ? UdpSocket::listen(options.port, whyNot)
+                                            : UdpSocket::connect(options.address, options.port, whyNot);
+    if (!socket) return nullptr;
+    return std::unique_ptr<NetPlay>(new NetPlay(options, std::move(socket), keys));
+}
+
+NetPlay::NetPlay(const NetOptions& options, std::unique_ptr<UdpSocket> socket, KeyTimeline& keys)
+    : options(options), socket(std::move(socket)), keys(keys) {
+    link = std::make_unique<PeerLink>(
+        options.role, randomSession(), [this](std::span<const std::uint8_t> bytes) { this->socket->send(bytes); },
+        realNow());
+}
+
+NetPlay::~NetPlay() {
+    if (ended != EndReason::versionMismatch) link->leave(GoodbyeReason::closed);
+}
+
+void NetPlay::pump(Nanoseconds timeout) {
+    const Nanoseconds deadline = realNow() + timeout;
+    const auto take = [this](const std::vector<std::uint8_t>& bytes) {
+        if (link->received(bytes, realNow()) && options.role == Role::host) socket->tieToLastSender();
+    };
+    for (bool heard = false;;) {
+        while (const auto bytes = socket->receive(0)) {
+            take(*bytes);
+            heard = true;
+        }
+        link->poll(realNow());
+        const Nanoseconds left = deadline - realNow();
+        if (heard || left <= 0 || link->end()) return;
+        // Sends fall due while we wait: wake for them.
+        if (const auto bytes = socket->receive(std::min(left, PeerLink::sendInterval))) {
+            take(*bytes);
+            heard = true;
+        }
+    }
+}
+
+bool NetPlay::waitForStart(Nanoseconds timeout) {
+    pump(timeout);
+    if (link->end()) ended = link->end();
+    const std::optional<Nanoseconds> start = link->startAt();
+    if (ended || !start || realNow() < *start) return false;
+    running = true;
+    startedAt = realNow();
+    return true;
+}
+
+std::string NetPlay::waitingText() const {
+    if (options.role == Role::host) {
+        return "Waiting for player 2 to join on port " + std::to_string(socket->localPort());
+    }
+    return "Calling " + options.address + " port " + std::to_string(options.port);
+}
+
+void NetPlay::typed(Keystroke key) {
+    if (running) link->lockstep()->typeLocal(key, now());
+}
+
+bool NetPlay::keysOnTheWay() const {
+    // A keystroke enters at the first advance that reaches its stamp.
+    return running && link->lockstep()->localKeyCount() > 0 && link->lockstep()->lastLocalKeyAt() > now();
+}
+
+void NetPlay::release() {
+    Lockstep& steps = *link->lockstep();
+    while (const auto next = steps.nextKey()) {
+        if (next->at >= steps.knownUntil()) return;
+        keys.add({next->at, *steps.takeDue(next->at)});
+    }
+}
+
+void NetPlay::checkpoint(Nanoseconds now) {
+    while (now >= Nanoseconds{checkpoints + 1} * checkpointInterval) {
+        runningSum = foldPicture(runningSum, visiblePicture());
+        link->localCheckpoint(++checkpoints, runningSum);
+    }
+}
+
+void NetPlay::advanced(Nanoseconds now, Nanoseconds dueAt, const std::function<void()>& idle) {
+    if (!running || now < nextLookAt) return;
+    checkpoint(now);
+    Lockstep& steps = *link->lockstep();
+    if (now >= steps.knownUntil()) {
+        const Nanoseconds began = realNow();
+        while (now >= steps.knownUntil()) {
+            stopIfEnded();
+            if (link->peerFinished()) stop(EndReason::peerLeft);
+            steps.localClockAt(now);
+            link->localClock(now);
+            pump(pollInterval);
+            release();
+            idle();
+        }
+        // Only the part of the wait past the moment's due time holds the program back.
+        longestStallSeen = std::max(longestStallSeen, realNow() - std::max(began, dueAt));
+        // The keys just learnt that are due now enter at this same advance.
+        keys.feedDue(now);
+    }
+    nextLookAt = std::min(Nanoseconds{checkpoints + 1} * checkpointInterval, steps.knownUntil());
+}
+
+void NetPlay::service() {
+    if (!running) {
+        pump(0);
+        return;
+    }
+    Lockstep& steps = *link->lockstep();
+    steps.localClockAt(now());
+    link->localClock(now());
+    pump(0);
+    release();
+    stopIfEnded();
+    // Waiting for a key, the program would never reach the end of what is known.
+    if (link->peerFinished() && now() >= runLimit()) stop(EndReason::peerLeft);
+}
+
+void NetPlay::idle(Nanoseconds timeout) {
+    pump(timeout);
+    if (running) release();
+}
+
+Nanoseconds NetPlay::runLimit() const { return running ? link->lockstep()->knownUntil() - 1 : 0; }
+
+void NetPlay::stop(EndReason reason) {
+    ended = reason;
+    throw ProgramStop{0, true};
+}
+
+void NetPlay::stopIfEnded() {
+    if (const auto reason = link->end()) stop(*reason);
+}
+
+std::string NetPlay::endText() const {
+    if (!ended) return {};
+    switch (*ended) {
+    case EndReason::peerLeft: return "The other player left the match.";
+    case EndReason::peerSilent: return "The other machine has not answered for 5 seconds.";
+    case EndReason::desync: return "The two machines no longer show the same match.";
+    case EndReason::versionMismatch:
+        return "The other machine runs network version " + std::to_string(link->peerVersion()) + ", this one " +
+               std::to_string(netVersion) + ": both need the same version.";
+    }
+    return {};
+}
+
+std::string NetPlay::statusText() const {
+    const std::string player = options.role == Role::host ? "player 1" : "player 2";
+    const Nanoseconds roundTrip = link->roundTrip();
+    if (!running || roundTrip == 0) return player;
+    return player + ", round trip " + std::to_string((roundTrip + nsPerMs / 2) / nsPerMs) + " ms";
+}
+
+std::string NetPlay::summary() const {
+    const LinkStats& stats = link->stats();
+    const Nanoseconds span = std::max<Nanoseconds>(realNow() - startedAt, nsPerMs);
+    const auto perSecond = [span](std::uint64_t bytes) {
+        return std::to_string(bytes * nsPerSecond / static_cast<std::uint64_t>(span));
+    };
+    std::string text = "network: ";
+    if (running) {
+        text += perSecond(stats.bytesSent) + " bytes/s sent (" +
+                perSecond(stats.bytesSent + stats.packetsSent * headerBytes) + " with IP and UDP headers), input delay " +
+                std::to_string(link->lockstep()->inputDelay() / nsPerMs) + " ms, longest stall " +
+                std::to_string(longestStallSeen / nsPerMs) + " ms, ";
+    }
+    return text + std::to_string(stats.malformed) + " malformed and " + std::to_string(stats.stale) +
+           " overtaken packets dropped";
+}
+
+}  // namespace platform::net

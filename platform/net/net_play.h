@@ -1,0 +1,96 @@
+// Play between two machines, for a host that runs the program in real time:
+// the socket, the session and the lockstep put together. The host hands it
+// every keystroke typed here and tells it of every advance of the clock; it
+// keeps the clock from running past what both sides' keys are known to,
+// puts the merged keys into the host's key timeline, checks the pictures
+// against the peer's, and ends the program (ProgramStop) when the session
+// ends.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/key_timeline.h"
+#include "platform/machine.h"
+#include "platform/net/net_options.h"
+#include "platform/net/peer_link.h"
+#include "platform/net/udp_socket.h"
+
+namespace platform::net {
+
+class NetPlay {
+public:
+    // A host waiting on other things looks at the network this often: how
+    // long a packet waits to be read counts in the round trip.
+    static constexpr Nanoseconds pollInterval = 2'000'000;
+
+    // Opens the socket; null with the reason when it cannot.
+    static std::unique_ptr<NetPlay> open(const NetOptions& options, KeyTimeline& keys, std::string& whyNot);
+    // Says goodbye to a peer still there.
+    ~NetPlay();
+    NetPlay(const NetPlay&) = delete;
+    NetPlay& operator=(const NetPlay&) = delete;
+
+    // Until the program starts: the network's work for at most `timeout`;
+    // true once the program should start (both sides then start together).
+    bool waitForStart(Nanoseconds timeout);
+    // What the window says meanwhile, from our own options only.
+    std::string waitingText() const;
+
+    // A keystroke typed here now.
+    void typed(Keystroke key);
+    // A key typed here has not yet entered the buffer.
+    bool keysOnTheWay() const;
+    // Every advance of the clock; `dueAt`: the real time at which the host
+    // paces `now`. Waits while the peer's keys are not known up to `now`,
+    // calling `idle` between waits (the host's events).
+    void advanced(Nanoseconds now, Nanoseconds dueAt, const std::function<void()>& idle);
+    // The network's work without waiting.
+    void service();
+    // The network's work for at most `timeout` of real time (a host with
+    // nothing else to do meanwhile).
+    void idle(Nanoseconds timeout);
+    // While the program waits for a key, the clock may go this far.
+    Nanoseconds runLimit() const;
+    // Real time the host's pacing should lose now (see PeerLink).
+    Nanoseconds takeHoldBack() { return link->takeHoldBack(); }
+
+    // Set once the session is over; the program has been stopped for it.
+    std::optional<EndReason> end() const { return ended; }
+    // What the window and the terminal say about the end.
+    std::string endText() const;
+    // "player 1, round trip 12 ms", for the window title.
+    std::string statusText() const;
+    // Figures of the session for the terminal: bytes per second, stalls, drops.
+    std::string summary() const;
+    // The longest wait for the peer beyond the pace of the program.
+    Nanoseconds longestStall() const { return longestStallSeen; }
+
+private:
+    NetPlay(const NetOptions& options, std::unique_ptr<UdpSocket> socket, KeyTimeline& keys);
+    // Receives for at most `timeout`, then sends what is due.
+    void pump(Nanoseconds timeout);
+    void release();
+    void checkpoint(Nanoseconds now);
+    [[noreturn]] void stop(EndReason reason);
+    void stopIfEnded();
+
+    NetOptions options;
+    std::unique_ptr<UdpSocket> socket;
+    std::unique_ptr<PeerLink> link;
+    KeyTimeline& keys;
+    std::optional<EndReason> ended;
+    Nanoseconds startedAt = 0;  // real time
+    bool running = false;
+    // The next advance that needs more than a glance: a checkpoint or the
+    // end of what is known.
+    Nanoseconds nextLookAt = 0;
+    std::uint32_t checkpoints = 0;
+    std::uint32_t runningSum = 0;
+    Nanoseconds longestStallSeen = 0;
+};
+
+}  // namespace platform::net

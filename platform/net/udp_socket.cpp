@@ -1,0 +1,110 @@
+// POSIX UDP, non-blocking, waited on with poll().
+#include "platform/net/udp_socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/net/wire.h"
+
+namespace platform::net {
+
+namespace {
+
+int openSocket(std::string& whyNot) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) whyNot = std::string("cannot open a UDP socket: ") + std::strerror(errno);
+    return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<UdpSocket> UdpSocket::listen(std::uint16_t port, std::string& whyNot) {
+    const int fd = openSocket(whyNot);
+    if (fd < 0) return nullptr;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(port);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        whyNot = "cannot listen on port " + std::to_string(port) + ": " + std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<UdpSocket>(new UdpSocket(fd));
+}
+
+std::unique_ptr<UdpSocket> UdpSocket::connect(const std::string& host, std::uint16_t port, std::string& whyNot) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    const int error = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+    if (error != 0) {
+        whyNot = "cannot find " + host + ": " + ::gai_strerror(error);
+        return nullptr;
+    }
+    const int fd = openSocket(whyNot);
+    const bool tied = fd >= 0 && ::connect(fd, found->ai_addr, found->ai_addrlen) == 0;
+    if (fd >= 0 && !tied) whyNot = "cannot reach " + host + ": " + std::strerror(errno);
+    ::freeaddrinfo(found);
+    if (!tied) {
+        if (fd >= 0) ::close(fd);
+        return nullptr;
+    }
+    std::unique_ptr<UdpSocket> socket(new UdpSocket(fd));
+    socket->tied = true;
+    return socket;
+}
+
+UdpSocket::~UdpSocket() { ::close(fd); }
+
+void UdpSocket::send(std::span<const std::uint8_t> bytes) {
+    if (tied) {
+        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    } else if (!lastSender.empty()) {
+        ::sendto(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(lastSender.data()),
+                 static_cast<socklen_t>(lastSender.size()));
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> UdpSocket::receive(Nanoseconds timeout) {
+    pollfd waiting{fd, POLLIN, 0};
+    const int ms = static_cast<int>((timeout + 999'999) / 1'000'000);
+    if (::poll(&waiting, 1, ms) <= 0) return std::nullopt;
+    // One byte more than any datagram of ours: a longer one shows as too long.
+    std::vector<std::uint8_t> bytes(maxDatagram + 1);
+    sockaddr_storage sender{};
+    socklen_t senderSize = sizeof sender;
+    const ssize_t size =
+        ::recvfrom(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&sender), &senderSize);
+    if (size < 0) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(size));
+    if (!tied) {
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(&sender);
+        lastSender.assign(raw, raw + senderSize);
+    }
+    return bytes;
+}
+
+void UdpSocket::tieToLastSender() {
+    if (tied || lastSender.empty()) return;
+    tied = ::connect(fd, reinterpret_cast<const sockaddr*>(lastSender.data()),
+                     static_cast<socklen_t>(lastSender.size())) == 0;
+}
+
+std::uint16_t UdpSocket::localPort() const {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    return ntohs(address.sin_port);
+}
+
+}  // namespace platform::net

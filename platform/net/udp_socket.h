@@ -1,0 +1,44 @@
+// A UDP socket for one peer. The joiner's is tied to the host's address from
+// the start; the host's answers whoever called last until it is tied to the
+// peer it took, after which the kernel keeps every other sender out.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace platform::net {
+
+class UdpSocket {
+public:
+    // Listens on `port` of every local IPv4 address (0: any free port).
+    static std::unique_ptr<UdpSocket> listen(std::uint16_t port, std::string& whyNot);
+    // Sends to and hears only `host`:`port` (a name or a dotted address).
+    static std::unique_ptr<UdpSocket> connect(const std::string& host, std::uint16_t port, std::string& whyNot);
+    ~UdpSocket();
+    UdpSocket(const UdpSocket&) = delete;
+    UdpSocket& operator=(const UdpSocket&) = delete;
+
+    // To the peer, or to the last sender while none is tied. Failures are
+    // dropped packets: the protocol resends.
+    void send(std::span<const std::uint8_t> bytes);
+    // The next datagram, waiting at most `timeout` (0: only what is there).
+    std::optional<std::vector<std::uint8_t>> receive(Nanoseconds timeout);
+    // Ties the socket to the sender of the last datagram received.
+    void tieToLastSender();
+    std::uint16_t localPort() const;
+
+private:
+    explicit UdpSocket(int fd) : fd(fd) {}
+
+    int fd;
+    bool tied = false;
+    std::vector<std::uint8_t> lastSender;  // a sockaddr, as bytes
+};
+
+}  // namespace platform::net

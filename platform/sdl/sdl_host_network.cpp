@@ -1,0 +1,66 @@
+// The window host against another machine: the wait for it, the session's
+// share of the host's work, and the way back to playing alone.
+#include <SDL.h>
+
+#include <iostream>
+
+#include "platform/realtime/notice_picture.h"
+#include "platform/realtime/real_clock.h"
+#include "platform/sdl/sdl_host.h"
+
+namespace platform {
+
+namespace {
+
+constexpr Nanoseconds titleInterval = nsPerSecond;
+constexpr Nanoseconds endNoticeSpan = 4 * nsPerSecond;
+
+std::string playerLine(const net::NetOptions& options) {
+    return options.role == net::Role::host ? "You are player 1: A and D steer the top bike."
+                                           : "You are player 2: the cursor keys steer the bottom bike.";
+}
+
+}  // namespace
+
+SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, std::string& whyNot) {
+    network = net::NetPlay::open(options, keys, whyNot);
+    if (!network) return NetworkStart::failed;
+    std::cerr << "zoltbikes: " << network->waitingText() << std::endl;
+    display->setTitleDetail(network->statusText());
+    display->show(noticePicture({network->waitingText(), playerLine(options), "Close the window to give up."}));
+    while (!network->waitForStart(net::NetPlay::pollInterval)) {
+        pumpEvents();
+        if (network->end()) return NetworkStart::ended;
+    }
+    pacer.anchor(0, realNow());
+    return NetworkStart::started;
+}
+
+bool SdlHost::networkPlayEnded() const { return network && network->end(); }
+
+void SdlHost::serviceNetwork(Nanoseconds now) {
+    network->service();
+    if (const Nanoseconds lose = network->takeHoldBack()) pacer.anchor(now, pacer.realAt(now) + lose);
+    if (realNow() >= nextTitleAt) {
+        display->setTitleDetail(network->statusText());
+        nextTitleAt = realNow() + titleInterval;
+    }
+}
+
+void SdlHost::showNotice(const std::vector<std::string>& lines, Nanoseconds span) {
+    display->show(noticePicture(lines));
+    for (const Nanoseconds end = realNow() + span; realNow() < end;) waitForEvent(end - realNow());
+}
+
+void SdlHost::leaveNetworkPlay() {
+    std::cerr << "zoltbikes: " << network->summary() << '\n';
+    if (network->end()) {
+        std::cerr << "zoltbikes: " << network->endText() << '\n';
+        showNotice({network->endText(), "Back to the title: both players at this keyboard."}, endNoticeSpan);
+    }
+    network.reset();
+    keys.clear();
+    display->setTitleDetail("");
+}
+
+}  // namespace platform

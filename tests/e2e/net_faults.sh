@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Faults in play between two machines end the session cleanly on the side
+# that is left, with one clear line and exit status 3, within the 5 s of
+# silence allowed: the other side killed mid-match, a peer that sends only
+# garbage, and a peer of another version on either side.
+# Usage: net_faults.sh BUILD_DIR
+set -u
+build=$(cd "${1:?usage: net_faults.sh BUILD_DIR}" && pwd)
+scripts=$(cd "$(dirname "$0")/net" && pwd)
+work=$(mktemp -d)
+source "$(dirname "$0")/support/window.sh"
+source "$(dirname "$0")/support/net_match.sh"
+trap stop_net_test EXIT
+fail() {
+    echo "FAIL: $*"
+    tail -n 5 "$work"/*.err "$work"/stand_in.* 2>/dev/null
+    exit 1
+}
+passed=0
+
+# ends_with NAME TEXT : the runner NAME ends, soon, with status 3 and TEXT.
+ends_with() {
+    local pid_variable="${1}_pid"
+    poll 150 eval '! kill -0 "${!pid_variable}" 2>/dev/null' || fail "$1 still runs"
+    finish "$1"
+    [ "$status" -eq 3 ] || fail "$1 ended with $status, not 3"
+    grep -q "$2" "$work/$1.err" || fail "$1 did not say '$2'"
+    passed=$((passed + 1))
+}
+
+# Player 2's machine dies during the first round.
+start_host player1
+run_side player2 --join "127.0.0.1:$host_port"
+poll 100 grep -q 'network\|Calling' "$work/player2.err"
+sleep 4
+kill -9 "$player2_pid"
+wait "$player2_pid" 2>/dev/null
+player2_pid=""
+ends_with player1 "has not answered for 5 seconds"
+
+# A peer that calls, then sends only garbage: every packet dropped, counted.
+start_host player1
+start_stand_in garbage "$host_port" 7
+ends_with player1 "has not answered for 5 seconds"
+grep -Eq ' [1-9][0-9]* malformed' "$work/player1.err" || fail "the garbage was not counted"
+wait "$stand_in"
+stand_in=""
+
+# A joiner of another version is refused, and both say so.
+start_host player1
+start_stand_in other-version-join "$host_port"
+ends_with player1 "runs network version [0-9]*, this one [0-9]*"
+wait "$stand_in" || fail "the other version was not refused"
+grep -q 'refused by version [0-9]' "$work/stand_in.out" || fail "the refusal did not name our version"
+stand_in=""
+
+# A host of another version refuses us.
+start_stand_in other-version-host
+run_side player2 --join "127.0.0.1:$stand_in_port"
+ends_with player2 "runs network version [0-9]*, this one [0-9]*"
+
+echo "net_faults: $passed passed, 0 failed"

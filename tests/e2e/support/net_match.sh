@@ -1,0 +1,66 @@
+# Helpers for the tests of play between two machines: headless runners on
+# 127.0.0.1, one per player, sourced by the e2e scripts after window.sh.
+# They keep their files in $work and call fail() there; $build is the build
+# directory and $scripts the folder of the players' scripts.
+
+# run_side NAME ROLE... : starts a runner on $scripts/NAME.txt writing to
+# $work/NAME/; its pid goes into the variable NAME_pid.
+run_side() {
+    local name=$1
+    shift
+    mkdir -p "$work/$name"
+    "$build/zoltbikes-headless" --script "$scripts/$name.txt" --out "$work/$name" "$@" \
+        >"$work/$name.out" 2>"$work/$name.err" &
+    printf -v "${name}_pid" %s "$!"
+}
+
+# The port a runner or stand-in printed (its stderr or stdout file).
+printed_port() { sed -n 's/.*port \([0-9][0-9]*\)$/\1/p' "$1" | head -1; }
+
+# start_host NAME : player 1's runner on a free port, in $host_port.
+start_host() {
+    run_side "$1" --host 0
+    poll 100 grep -q 'on port' "$work/$1.err" || fail "$1 did not start: $(cat "$work/$1.err")"
+    host_port=$(printed_port "$work/$1.err")
+}
+
+# start_stand_in MODE ARGS... : the test peer; pid in $stand_in, port (if it
+# prints one) in $stand_in_port.
+start_stand_in() {
+    "$build/tests/net_test_peer" "$@" >"$work/stand_in.out" 2>"$work/stand_in.err" &
+    stand_in=$!
+    stand_in_port=""
+    case "$1" in relay | other-version-host)
+        poll 100 grep -q '^port' "$work/stand_in.out" || fail "the stand-in did not start"
+        stand_in_port=$(printed_port "$work/stand_in.out")
+        ;;
+    esac
+}
+
+# finish NAME : waits for a runner; its exit status in $status.
+finish() {
+    local pid_variable="${1}_pid"
+    wait "${!pid_variable}"
+    status=$?
+}
+
+# The tone lines of a trace, without the shots a script took.
+tones() { grep -E ' (tone [0-9]+|off)$' "$1/trace.txt"; }
+
+# Both sides saw the same match: the same pictures at the same points and
+# the same tones at the same times.
+same_match() {
+    local shot
+    for shot in round1_end round2_end round3_end game_over title_after; do
+        cmp -s "$work/$1/$shot.png" "$work/$2/$shot.png" || fail "$shot differs between $1 and $2"
+    done
+    cmp -s <(tones "$work/$1") <(tones "$work/$2") || fail "the tone traces of $1 and $2 differ"
+    [ "$(tones "$work/$1" | wc -l)" -gt 100 ] || fail "hardly a match in $1's trace"
+}
+
+stop_net_test() {
+    local pid
+    for pid in ${player1_pid:-} ${player2_pid:-} ${stand_in:-}; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
