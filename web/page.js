@@ -1,5 +1,6 @@
-// The page around the game: its controls, the end of the program, and the
-// test mode (?test) in which a browser test runs a key script.
+// The page around the game: its controls (the computer riders among them),
+// the end of the program, and the test mode (?test) in which a browser test
+// runs a key script.
 'use strict';
 (() => {
   const screenBox = document.getElementById('screen-box');
@@ -25,6 +26,28 @@
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   muteButton.addEventListener('click', () => setMuted(muteButton.getAttribute('aria-pressed') !== 'true'));
 
+  // The computer riders: ?computer=PLAYER:LEVEL, once per player, given to
+  // the program as its --computer options. A choice loads the page again.
+  const levels = ['Person', 'Novice', 'Amateur', 'Racer', 'Expert', 'Champion'];
+  const query = new URLSearchParams(location.search);
+  const computerOptions = [];
+  for (const select of document.querySelectorAll('#computer-riders select')) {
+    levels.forEach((name, level) => select.add(new Option(level === 0 ? name : `Computer: ${name}`, String(level))));
+    const chosen = query.getAll('computer').find(value => value.split(':')[0] === select.name);
+    if (chosen) {
+      select.value = chosen.split(':')[1] || '3';
+      computerOptions.push('--computer', chosen);
+    }
+    select.addEventListener('change', () => {
+      const next = new URLSearchParams(location.search);
+      next.delete('computer');
+      for (const each of document.querySelectorAll('#computer-riders select')) {
+        if (each.value !== '0') next.append('computer', `${each.name}:${each.value}`);
+      }
+      location.search = next.toString();
+    });
+  }
+
   // What the program prints goes to the text screen, shown when it ends.
   const print = line => {
     printed.textContent += line + '\n';
@@ -38,7 +61,7 @@
     exitCode: null,
     // Plays as a person would, after the test has had its look at the files.
     startPlaying() {
-      Module.callMain([]);
+      Module.callMain(computerOptions);
     },
     start(script, typed) {
       Module.FS.writeFile('/script.txt', script);
@@ -55,7 +78,7 @@
     },
     onRuntimeInitialized() {
       if (testMode) test.ready = true;
-      else Module.callMain([]);
+      else Module.callMain(computerOptions);
     },
     zoltPage: {
       toggleFullscreen,

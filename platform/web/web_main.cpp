@@ -1,12 +1,15 @@
-// The page program's start: the game on the page host, or, in the page's
-// test mode (--script FILE, with --typed for keys from the keyboard), on the
-// virtual clock of a key script.
+// The page program's start: the game on the page host, with the computer
+// riders the page's control chose (--computer PLAYER[:LEVEL[:SEED]]), or, in
+// the page's test mode (--script FILE, with --typed for keys from the
+// keyboard), on the virtual clock of a key script.
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/computer_option.h"
 #include "platform/host.h"
 #include "platform/web/browser.h"
 #include "platform/web/scripted_web_host.h"
@@ -35,16 +38,33 @@ int runScripted(const char* scriptFile, bool keysTyped, void (*entry)()) {
     }
 }
 
+int usage(const std::string& whyNot) {
+    if (!whyNot.empty()) std::cerr << "zoltbikes: " << whyNot << '\n';
+    std::cerr << "usage: zoltbikes [--computer PLAYER[:LEVEL[:SEED]]]... | --script FILE [--typed]\n";
+    return badUsage;
+}
+
+int runLive(int argc, char** argv, void (*entry)()) {
+    std::vector<ComputerRequest> computerRiders;
+    for (int i = 1; i < argc; i += 2) {
+        std::string whyNot;
+        const auto request = std::string_view(argv[i]) == "--computer" && i + 1 < argc
+                                 ? parseComputerOption(argv[i + 1], whyNot)
+                                 : std::nullopt;
+        if (!request) return usage(whyNot);
+        computerRiders.push_back(*request);
+    }
+    WebHost host;
+    return runProgram(host, [&] {
+        chooseComputerRiders(computerRiders);
+        entry();
+    });
+}
+
 int run(int argc, char** argv, void (*entry)()) {
-    if (argc == 1) {
-        WebHost host;
-        return runProgram(host, entry);
-    }
+    if (argc == 1 || std::string_view(argv[1]) != "--script") return runLive(argc, argv, entry);
     const bool typed = argc == 4 && std::string_view(argv[3]) == "--typed";
-    if ((argc != 3 && !typed) || std::string_view(argv[1]) != "--script") {
-        std::cerr << "usage: zoltbikes [--script FILE [--typed]]\n";
-        return badUsage;
-    }
+    if (argc != 3 && !typed) return usage("");
     return runScripted(argv[2], typed, entry);
 }
 

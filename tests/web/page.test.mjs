@@ -40,6 +40,8 @@ describe('the test mode on the virtual clock gives the native runner\'s trace an
     {name: 'a whole match by typed keys', script: readScript('tests/flows/scripts/player2_wins.txt'), typed: true},
     {name: 'every menu key, typed', script: readScript('tests/flows/scripts/menu_keys.txt'), typed: true},
     {name: 'sixteen keys at once: the sixteenth dropped, no hang', script: sixteenKeys, typed: true},
+    {name: 'a match between computer riders, scripted', script: readScript('tests/flows/scripts/computers_only.txt'),
+     typed: false},
   ];
   for (const {name, script, typed} of cases) {
     test(name, async () => {
@@ -146,6 +148,27 @@ describe('without sound the game plays on, saying so in one console line at most
       await page.close();
     });
   }
+});
+
+test('the computer-rider control shows the riders the address names, and a choice loads the page with them', async () => {
+  const {page, log} = await openPage(session, '?computer=2:4');
+  assert.ok(await waitForPicture(page, menus.title));
+  const chosen = () => page.evaluate(() => [...document.querySelectorAll('#computer-riders select')].map(s => s.value));
+  assert.deepEqual(await chosen(), ['0', '4']);
+  await Promise.all([page.waitForNavigation(), page.select('#computer-riders select[name="1"]', '5')]);
+  assert.deepEqual(new URL(page.url()).searchParams.getAll('computer'), ['1:5', '2:4']);
+  assert.deepEqual(await chosen(), ['5', '4']);
+  assert.ok(await waitForPicture(page, menus.title));
+  assert.deepEqual(log.errors, []);
+  await page.close();
+});
+
+test('the address\'s riders reach the program: a level it lacks is refused on the page', async () => {
+  const {page} = await openPage(session, '?computer=2:9');
+  await page.waitForFunction(() => document.getElementById('ended').textContent.includes('exit code 2'));
+  const shown = await page.evaluate(() => document.getElementById('text-screen').innerText);
+  assert.match(shown, /the level is 1 to 5, not '9'/);
+  await page.close();
 });
 
 test('damaged run-time files: the library\'s message and exit code 1 on the page', async () => {
