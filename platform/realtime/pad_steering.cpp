@@ -29,8 +29,14 @@ auto* findIn(Pads& pads, int id) {
 bool PadSteering::attached(int pad) {
     if (find(pad) || pads.size() == maxPads) return false;
     const bool player2Taken = std::any_of(pads.begin(), pads.end(), [](const Pad& p) { return p.player == 2; });
-    pads.push_back(Pad{pad, player2Taken ? 1 : 2, 0, {}});
+    const int player = everyPadPlays ? everyPadPlays : player2Taken ? 1 : 2;
+    pads.push_back(Pad{pad, player, 0, {}});
     return true;
+}
+
+void PadSteering::playAll(int player) {
+    everyPadPlays = player;
+    for (std::size_t i = 0; i < pads.size(); ++i) pads[i].player = player ? player : i == 0 ? 2 : 1;
 }
 
 void PadSteering::detached(int pad) {

@@ -29,6 +29,9 @@ public:
     void detached(int pad);
     // The player a pad plays, 0 for none.
     int playerOf(int pad) const;
+    // Every pad plays `player` (against another machine, this side's); 0
+    // shares the pads out again as they came.
+    void playAll(int player);
 
     void control(int pad, Control control, bool down, Nanoseconds at);
     // The left stick's horizontal position, -32768 (left) to 32767.
@@ -49,6 +52,7 @@ private:
 
     Sink sink;
     std::vector<Pad> pads;
+    int everyPadPlays = 0;
 };
 
 }  // namespace platform

@@ -27,6 +27,7 @@ public:
     std::optional<Nanoseconds> nextRepeatAt() const { return steering.nextRepeatAt(); }
     // The player the controller with this joystick instance id plays, 0 for none.
     int playerOf(SDL_JoystickID id) const { return steering.playerOf(id); }
+    void playAll(int player) { steering.playAll(player); }
 
 private:
     void added(int deviceIndex);

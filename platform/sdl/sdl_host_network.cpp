@@ -26,6 +26,8 @@ SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, 
     network = net::NetPlay::open(options, keys, whyNot);
     if (!network) return NetworkStart::failed;
     std::cerr << "zoltbikes: " << network->waitingText() << std::endl;
+    // The other player has a machine of their own: every pad here is ours.
+    gamepads.playAll(options.role == net::Role::host ? 1 : 2);
     display->setTitleDetail(network->statusText());
     display->show(noticePicture({network->waitingText(), playerLine(options), "Close the window to give up."}));
     while (!network->waitForStart(net::NetPlay::pollInterval)) {
@@ -60,6 +62,7 @@ void SdlHost::leaveNetworkPlay() {
     }
     network.reset();
     keys.clear();
+    gamepads.playAll(0);
     display->setTitleDetail("");
 }
 

@@ -2,7 +2,8 @@
 # Faults in play between two machines end the session cleanly on the side
 # that is left, with one clear line and exit status 3, within the 5 s of
 # silence allowed: the other side killed mid-match, a peer that sends only
-# garbage, and a peer of another version on either side.
+# garbage, a peer of another version on either side, and two programs that
+# no longer draw the same match (both stop).
 # Usage: net_faults.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: net_faults.sh BUILD_DIR}" && pwd)
@@ -58,5 +59,11 @@ stand_in=""
 start_stand_in other-version-host
 run_side player2 --join "127.0.0.1:$stand_in_port"
 ends_with player2 "runs network version [0-9]*, this one [0-9]*"
+
+# Player 2's machine alone has a computer rider: the pictures part, both stop.
+start_host player1
+run_side player2_computer --join "127.0.0.1:$host_port"
+ends_with player1 "no longer show the same match"
+ends_with player2_computer "no longer show the same match"
 
 echo "net_faults: $passed passed, 0 failed"

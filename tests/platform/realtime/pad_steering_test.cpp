@@ -54,6 +54,19 @@ TEST_F(PadSteeringTest, TheFirstPadPlaysPlayer2AndASecondPlayer1UntilUnplugged) 
     EXPECT_EQ(pads.playerOf(3), 2);
 }
 
+TEST_F(PadSteeringTest, AgainstAnotherMachineEveryPadPlaysThisSidesPlayer) {
+    pads.attached(7);
+    pads.playAll(1);
+    pads.attached(3);
+    EXPECT_EQ(pads.playerOf(7), 1);
+    EXPECT_EQ(pads.playerOf(3), 1);
+    tap(3, Control::left);
+    EXPECT_EQ(codes(), std::vector<int>{'a'});
+    pads.playAll(0);  // shared out again, in the order they came
+    EXPECT_EQ(pads.playerOf(7), 2);
+    EXPECT_EQ(pads.playerOf(3), 1);
+}
+
 TEST_F(PadSteeringTest, EachControlTypesItsPlayersKey) {
     pads.attached(1);  // player 2
     pads.attached(2);  // player 1
