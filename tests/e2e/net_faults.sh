@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Faults in play between two machines end the session cleanly on the side
 # that is left, with one clear line and exit status 3, within the 5 s of
-# silence allowed: the other side killed mid-match, a peer that sends only
+# silence allowed: the other side leaving or killed mid-match, a peer that sends only
 # garbage, a peer of another version on either side, and two programs that
 # no longer draw the same match (both stop).
 # Usage: net_faults.sh BUILD_DIR
@@ -28,6 +28,13 @@ ends_with() {
     grep -q "$2" "$work/$1.err" || fail "$1 did not say '$2'"
     passed=$((passed + 1))
 }
+
+# Player 2 leaves during the first round.
+start_host player1
+run_side player2_leaves --join "127.0.0.1:$host_port"
+ends_with player1 "The other player left the match"
+finish player2_leaves
+[ "$status" -eq 0 ] || fail "the side that left ended with $status"
 
 # Player 2's machine dies during the first round.
 start_host player1

@@ -60,7 +60,7 @@ same_match() {
 
 stop_net_test() {
     local pid
-    for pid in ${player1_pid:-} ${player2_pid:-} ${player2_computer_pid:-} ${stand_in:-}; do
+    for pid in ${player1_pid:-} ${player2_pid:-} ${player2_computer_pid:-} ${player2_leaves_pid:-} ${stand_in:-}; do
         kill "$pid" 2>/dev/null
     done
     wait 2>/dev/null
