@@ -1,7 +1,8 @@
 // Whole matches, one after another on one machine, with both players' keys
-// and the prompts' answers drawn from a fixed pseudo-random sequence. After
-// every tick the riders, the grid reads, the lives and the counters are
-// checked. ZOLT_SOAK_MATCHES sets how many matches (40 unless set).
+// and the prompts' answers drawn from a fixed pseudo-random sequence, and in
+// every fourth match the computer on one bike. After every tick the riders,
+// the grid reads, the lives and the counters are checked. ZOLT_SOAK_MATCHES
+// sets how many matches (40 unless set).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "match/round_end.h"
 #include "match/round_loop_internal.h"
+#include "platform/computer_riders.h"
 #include "platform/key_codes.h"
 #include "platform/machine.h"
 #include "shared/settings.h"
@@ -138,6 +140,7 @@ public:
         where.match = number;
         where.round = 0;
         VarySettings();
+        ChooseComputerRider(number);
         MatchState match{};
         StartMatch(match);
         do {
@@ -164,6 +167,17 @@ private:
         // Mostly outlined walls, whose explosion takes a third of the steps.
         GameSettings.solidWalls = keys.Below(4) == 0;
         keys.DrawKeyRate();
+    }
+
+    // Every fourth match the computer rides one bike, the player and the level
+    // in turn; the random keys for its bike must then do nothing.
+    static void ChooseComputerRider(int number) {
+        const int turn = number / 4;
+        const int computerPlayer = number % 4 == 0 ? 1 + turn % 2 : 0;
+        for (int player = 1; player <= 2; ++player) {
+            const int level = player == computerPlayer ? 1 + turn % computerLevels : 0;
+            platform::chooseComputerRider(player, {level, static_cast<std::uint32_t>(number)});
+        }
     }
 
     void Check(bool ok, const char* what) {
@@ -259,6 +273,9 @@ private:
         const Rider& was = before[player];
         Check(std::abs(now.x - was.x) + std::abs(now.y - was.y) == 1,
               "a rider moved other than one step");
+        Check(now.heading == was.heading || now.heading == TurnLeft(was.heading) ||
+                  now.heading == TurnRight(was.heading),
+              "a rider turned more than a quarter in a tick");
         Check(WithinWall(now.x) && WithinWall(now.y),
               "a rider left the walled field");
         Check(match.points[was.x][was.y] == player, "a rider's point was not marked");
