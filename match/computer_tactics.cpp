@@ -143,27 +143,40 @@ int Share(const OpenPoints& open, const Territory& territory, int point) {
 }
 
 // The points this way reaches before the other rider can, the other moving
-// at the same time.
-int TerritoryScore(ArenaPicture& picture, const Choice& choice) {
+// at the same time; `touching` becomes true when the two can still meet.
+int TerritoryScore(ArenaPicture& picture, const Choice& choice, bool& touching) {
     OpenPoints& open = picture.open;
     open[choice.point] = 0;
     const Territory territory = TerritoryBetween(open, choice.point, picture.other, true);
     const int score = Share(open, territory, choice.point) + RiskOf(picture, choice.point);
     open[choice.point] = 1;
+    touching = touching || territory.touching;
     return score;
 }
 
 Direction WeighTerritory(ArenaPicture& picture, std::uint32_t& randomState) {
-    return Weigh(picture, randomState, [&](const Choice& choice) { return TerritoryScore(picture, choice); });
+    bool touching = false;
+    return Weigh(picture, randomState,
+                 [&](const Choice& choice) { return TerritoryScore(picture, choice, touching); });
 }
 
-// Walled apart, the other rider no longer matters, only the room and riding
-// it out without gaps.
+// Once no way leads where the other rider can come, the other rider no
+// longer matters: only the room does, and riding it out without gaps.
 Direction WeighTerritoryThenRoom(ArenaPicture& picture, std::uint32_t& randomState) {
-    const bool apart = !TerritoryBetween(picture.open, picture.me, picture.other, false).touching;
-    return Weigh(picture, randomState, [&](const Choice& choice) {
-        return apart ? RoomScore(picture.open, choice, picture.myHeading) : TerritoryScore(picture, choice);
-    });
+    Choice choices[3];
+    ListChoices(picture.me, picture.myHeading, choices);
+    bool touching = false;
+    for (Choice& choice : choices) {
+        if (picture.open[choice.point]) {
+            choice.score = TerritoryScore(picture, choice, touching);
+        }
+    }
+    for (Choice& choice : choices) {
+        if (!touching && picture.open[choice.point]) {
+            choice.score = RoomScore(picture.open, choice, picture.myHeading);
+        }
+    }
+    return Best(choices, randomState);
 }
 
 }  // namespace
