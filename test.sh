@@ -22,7 +22,10 @@ ZOLT_SOAK_MATCHES=200 ctest --test-dir build/sanitize --output-on-failure -j"$jo
 
 # The browser build: its programs under node against the native ones, and
 # the page in headless Chromium.
-ensure_packages "${web_build_packages[@]}" npm chromium
+# Node.js may come from outside Debian with its own npm, which Debian's npm
+# package would conflict with: ask apt for npm only when there is none.
+command -v npm >/dev/null || web_build_packages+=(npm)
+ensure_packages "${web_build_packages[@]}" chromium
 tools/build-web.sh build/web
 tests/web/run.sh build build/web
 
