@@ -2,6 +2,7 @@
 // the program waits for a key; time never passes in the real world.
 #include "platform/headless/headless_host.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
@@ -84,10 +85,12 @@ bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiti
         }
         return true;
     case script::CommandKind::wait:
+    case script::CommandKind::at:
         if (blocked && live) live->idleUntil(deadline);
         if (blocked && !live) advanceClockTo(deadline);
         if (now() < deadline) return false;
-        scriptTime = deadline;
+        scriptTime = std::max(scriptTime, deadline);
+        for (const Keystroke key : command.keys) pushKeystroke(key);
         return true;
     case script::CommandKind::untilKey:
         // A key typed into a live session reaches the buffer a little later.
@@ -110,6 +113,10 @@ bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiti
 void HeadlessHost::startCommand() {
     if (current == commands.size()) return;
     const script::Command& next = commands[current];
+    if (next.kind == script::CommandKind::at) {
+        deadline = next.at;
+        return;
+    }
     const Nanoseconds length = next.kind == script::CommandKind::untilKey ? untilKeyLimit : next.milliseconds * nsPerMs;
     deadline = later(scriptTime, length);
 }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/frame.h"
-#include "platform/headless/script.h"
 #include "platform/host.h"
+#include "platform/script.h"
 
 namespace platform {
 

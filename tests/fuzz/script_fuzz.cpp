@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "platform/headless/script.h"
+#include "platform/script.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -14,6 +14,7 @@ void CheckCommands(const std::vector<platform::script::Command>& commands, int l
     using platform::script::CommandKind;
     std::set<std::string> shots;
     int previousLine = 0;
+    platform::Nanoseconds previousAt = 0;
     for (const platform::script::Command& c : commands) {
         fuzz::Require(c.line > previousLine && c.line <= lines, "commands come one per line, in order");
         previousLine = c.line;
@@ -26,6 +27,14 @@ void CheckCommands(const std::vector<platform::script::Command>& commands, int l
         case CommandKind::shot:
             fuzz::Require(platform::script::isValidShotName(c.shotName), "a shot name is valid");
             fuzz::Require(shots.insert(c.shotName).second, "shot names are unique");
+            break;
+        case CommandKind::at:
+            fuzz::Require(c.at >= previousAt && c.at < (platform::script::maxWaitMs + 1) * 1'000'000,
+                          "at times are in range and never go back");
+            previousAt = c.at;
+            break;
+        case CommandKind::computer:
+            fuzz::Require(c.computer.player == 1 || c.computer.player == 2, "a computer rides player 1 or 2");
             break;
         case CommandKind::untilKey: break;
         }

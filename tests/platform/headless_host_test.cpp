@@ -63,6 +63,23 @@ TEST(HeadlessHost, TraceFollowsTheVirtualClock) {
          {"360.000 shot second", "360.000 end"},
          0},
         {"entry returns", "wait 1000\n", [] { waitMilliseconds(3); }, {"3.000 exit 0"}, 0},
+        {"at jumps a waiting program to its exact time, and waits count on from it",
+         "at 250.000417 a\nat 250.000417\nwait 10\n",
+         [] {
+             readKeyCode();
+             speakerTone(100);
+             for (;;) waitMilliseconds(1);
+         },
+         {"250.000 tone 100", "260.010 end"},
+         0},
+        {"an at already passed lets its keys in at once",
+         "wait 20\nat 5 q\nat 40\n",
+         [] {
+             waitMilliseconds(30);
+             if (keyWaiting()) speakerTone(300);
+         },
+         {"30.005 tone 300", "30.015 exit 0"},
+         0},
         {"empty script", "", [] { speakerTone(300); }, {"0.000 tone 300", "0.010 end"}, 0},
     };
     for (const Case& c : cases) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/computer_option.h"
-#include "platform/headless/script.h"
+#include "platform/script.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ TEST(Script, KeyNamesGiveTheirCodes) {
         {"Up", 0, 72},    {"Left", 0, 75},       {"Right", 0, 77},    {"Down", 0, 80},
         {"Home", 0, 71},  {"End", 0, 79},        {"PgUp", 0, 73},     {"PgDn", 0, 81},
         {"Insert", 0, 82}, {"Delete", 0, 83},    {"F1", 0, 59},       {"F2", 0, 60},
-        {"F9", 0, 67},    {"F10", 0, 68},
+        {"F9", 0, 67},    {"F10", 0, 68},        {"code:1", 1, 0},    {"code:35", '#', 0},
+        {"code:255", 255, 0}, {"scan:75", 0, 75}, {"scan:1", 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +105,21 @@ TEST(Script, BadLinesAreNamed) {
         {"computer 1 2 4294967296", 1, "the seed"},
         {"untilkey\ncomputer 1 2", 2, "before every other command"},
         {"computer 1 2\ncomputer 1 3", 2, "player 1 chosen twice"},
+        {"key code:0", 1, "unknown key"},
+        {"key code:256", 1, "unknown key"},
+        {"key scan:", 1, "unknown key"},
+        {"key code:+5", 1, "unknown key"},
+        {"key Scan:5", 1, "unknown key"},
+        {"at", 1, "needs a time"},
+        {"at x a", 1, "at needs a time"},
+        {"at 1. a", 1, "six decimals"},
+        {"at .5 a", 1, "six decimals"},
+        {"at -1", 1, "six decimals"},
+        {"at 1.1234567", 1, "six decimals"},
+        {"at 1000000000", 1, "six decimals"},
+        {"at 1.5e3", 1, "six decimals"},
+        {"at 5 Foo", 1, "unknown key 'Foo'"},
+        {"at 7.25 a\nwait 3\nat 7.249999 b", 3, "at 7.249999 comes before the at 7.250000 of line 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -164,6 +180,37 @@ TEST(ComputerOption, PlayerLevelAndSeed) {
         EXPECT_EQ(request->choice.level, c.level);
         EXPECT_EQ(request->choice.seed, c.seed);
     }
+}
+
+TEST(Script, AtLinesGiveExactTimesAndOptionalKeys) {
+    const auto commands = parseScript("at 0\nat 12.000345 a Left\nat 12.000345 b\nat 999999999.999999\n");
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[0].kind, CommandKind::at);
+    EXPECT_TRUE(commands[0].keys.empty());
+    EXPECT_EQ(commands[1].at, 12'000'345);
+    ASSERT_EQ(commands[1].keys.size(), 2u);
+    EXPECT_EQ(commands[1].keys[1].scanCode, 75);
+    EXPECT_EQ(commands[3].at, 999'999'999'999'999);
+    EXPECT_EQ(platform::script::atTime(12'000'345), "12.000345");
+    EXPECT_EQ(platform::script::atTime(7), "0.000007");
+}
+
+// Every keystroke a host can make is written by a name that reads back as it.
+TEST(Script, KeyNamesReadBackAsTheirKeystrokes) {
+    for (int code = 0; code < 256; ++code) {
+        for (const int scanCode : {0, 1, 59, 75, 83, 255}) {
+            const platform::Keystroke key{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(code ? 0 : scanCode)};
+            if (key.code == 0 && key.scanCode == 0) continue;
+            const std::string name = platform::script::keyName(key);
+            SCOPED_TRACE(name);
+            const auto commands = parseScript("key " + name);
+            ASSERT_EQ(commands.size(), 1u);
+            EXPECT_EQ(commands[0].keys[0].code, key.code);
+            EXPECT_EQ(commands[0].keys[0].scanCode, key.scanCode);
+        }
+    }
+    EXPECT_EQ(platform::script::keyName({' ', 0}), "Space");
+    EXPECT_EQ(platform::script::keyName({'#', 0}), "code:35");
 }
 
 TEST(Script, LongestNamesAndWaitsAreAccepted) {

@@ -1,8 +1,10 @@
 // Parsing of the headless runner's key script.
-#include "platform/headless/script.h"
+#include "platform/script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -60,13 +62,34 @@ std::string quoted(std::string_view word) {
     return text + "'";
 }
 
-Keystroke parseKey(int line, std::string_view word) {
-    if (word.size() == 1 && word[0] > ' ' && word[0] < 127 && word[0] != '#') {
-        return Keystroke{static_cast<std::uint8_t>(word[0]), 0};
+bool isCharacterWord(char c) { return c > ' ' && c < 127 && c != '#'; }
+
+// A whole decimal number from 1 to 255, or nothing.
+std::optional<std::uint8_t> parseByte(std::string_view digits) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc{} || end != digits.data() + digits.size() || value < 1 || value > 255) return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+// Any keystroke by number: code:N gives the code N, scan:N gives 0 and then N.
+std::optional<Keystroke> parseNumberedKey(std::string_view word) {
+    for (const bool twoCodes : {false, true}) {
+        const std::string_view prefix = twoCodes ? "scan:" : "code:";
+        if (!word.starts_with(prefix)) continue;
+        const auto value = parseByte(word.substr(prefix.size()));
+        if (!value) return std::nullopt;
+        return twoCodes ? twoCode(*value) : Keystroke{*value, 0};
     }
+    return std::nullopt;
+}
+
+Keystroke parseKey(int line, std::string_view word) {
+    if (word.size() == 1 && isCharacterWord(word[0])) return Keystroke{static_cast<std::uint8_t>(word[0]), 0};
     for (const NamedKey& named : namedKeys) {
         if (named.name == word) return named.key;
     }
+    if (const auto numbered = parseNumberedKey(word)) return *numbered;
     throw ScriptError(line, "unknown key " + quoted(word));
 }
 
@@ -88,6 +111,28 @@ void expectArguments(int line, const std::vector<std::string_view>& words, std::
     }
 }
 
+// Milliseconds with at most six decimals, to the nanosecond: "1234.5678".
+Nanoseconds parseAtTime(int line, std::string_view word) {
+    const std::size_t point = word.find('.');
+    const std::string_view whole = word.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : word.substr(point + 1);
+    const auto allDigits = [](std::string_view digits) {
+        return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    std::int64_t ms = -1;
+    const bool wholeOk = !whole.empty() && whole.size() <= 9 && allDigits(whole) &&
+                         std::from_chars(whole.data(), whole.data() + whole.size(), ms).ec == std::errc{};
+    const bool fractionOk = (point == std::string_view::npos || !fraction.empty()) && fraction.size() <= 6 &&
+                            allDigits(fraction);
+    if (!wholeOk || !fractionOk) {
+        throw ScriptError(line, "at needs a time in milliseconds from 0 to " + std::to_string(maxWaitMs) +
+                                    " with at most six decimals, not " + quoted(word));
+    }
+    std::int64_t ns = 0;
+    for (std::size_t i = 0; i < 6; ++i) ns = ns * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+    return ms * 1'000'000 + ns;
+}
+
 Command parseCommand(int line, const std::vector<std::string_view>& words) {
     Command command;
     command.line = line;
@@ -99,6 +144,11 @@ Command parseCommand(int line, const std::vector<std::string_view>& words) {
         expectArguments(line, words, 1);
         command.kind = CommandKind::wait;
         command.milliseconds = parseMilliseconds(line, words[1]);
+    } else if (verb == "at") {
+        if (words.size() < 2) throw ScriptError(line, "at needs a time");
+        command.kind = CommandKind::at;
+        command.at = parseAtTime(line, words[1]);
+        for (std::size_t i = 2; i < words.size(); ++i) command.keys.push_back(parseKey(line, words[i]));
     } else if (verb == "untilkey") {
         expectArguments(line, words, 0);
         command.kind = CommandKind::untilKey;
@@ -148,9 +198,26 @@ bool isValidShotName(std::string_view name) {
     return true;
 }
 
+std::string keyName(Keystroke key) {
+    for (const NamedKey& named : namedKeys) {
+        if (named.key.code == key.code && named.key.scanCode == key.scanCode) return std::string(named.name);
+    }
+    if (key.code == 0) return "scan:" + std::to_string(key.scanCode);
+    if (isCharacterWord(static_cast<char>(key.code))) return std::string(1, static_cast<char>(key.code));
+    return "code:" + std::to_string(key.code);
+}
+
+std::string atTime(Nanoseconds at) {
+    std::string fraction = std::to_string(at % 1'000'000);
+    fraction.insert(0, 6 - fraction.size(), '0');
+    return std::to_string(at / 1'000'000) + "." + fraction;
+}
+
 std::vector<Command> parseScript(std::string_view text) {
     std::vector<Command> commands;
     std::set<std::string, std::less<>> shotNames;
+    Nanoseconds lastAt = 0;
+    int lastAtLine = 0;
     int line = 0;
     while (!text.empty()) {
         ++line;
@@ -166,6 +233,14 @@ std::vector<Command> parseScript(std::string_view text) {
             throw ScriptError(line, "shot name " + quoted(command.shotName) + " used twice");
         }
         if (command.kind == CommandKind::computer) checkComputerPlace(commands, command);
+        if (command.kind == CommandKind::at) {
+            if (command.at < lastAt) {
+                throw ScriptError(line, "at " + atTime(command.at) + " comes before the at " + atTime(lastAt) +
+                                            " of line " + std::to_string(lastAtLine));
+            }
+            lastAt = command.at;
+            lastAtLine = line;
+        }
         commands.push_back(std::move(command));
     }
     return commands;

@@ -23,13 +23,14 @@ struct ScriptError : std::runtime_error {
 
 namespace platform::script {
 
-enum class CommandKind { keys, wait, untilKey, shot, computer };
+enum class CommandKind { keys, wait, untilKey, shot, computer, at };
 
 struct Command {
     CommandKind kind = CommandKind::keys;
     int line = 0;
-    std::vector<Keystroke> keys;        // keys
+    std::vector<Keystroke> keys;        // keys, at (may be none)
     std::int64_t milliseconds = 0;      // wait
+    Nanoseconds at = 0;                 // at: virtual time since the start
     std::string shotName;               // shot
     ComputerRequest computer;           // computer
 };
@@ -38,11 +39,17 @@ struct Command {
 constexpr std::int64_t maxWaitMs = 999'999'999;
 
 // Throws ScriptError naming the first bad line. `computer` commands come
-// before every other command, at most one for each player.
+// before every other command, at most one for each player; the times of
+// `at` lines never go back.
 std::vector<Command> parseScript(std::string_view text);
 
 // Letters, digits, '-', '_' and '.', not starting with '.': a file name that
 // stays inside the output directory.
 bool isValidShotName(std::string_view name);
+
+// The word a script names `key` by, one that parses back to it.
+std::string keyName(Keystroke key);
+// An `at` time: virtual milliseconds with six decimals, exact to the ns.
+std::string atTime(Nanoseconds at);
 
 }  // namespace platform::script
