@@ -4,11 +4,19 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <set>
 #include <utility>
 
 #include "platform/key_codes.h"
+
+namespace platform {
+
+ScriptError::ScriptError(int line, const std::string& message)
+    : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + message : message), line(line) {}
+
+}  // namespace platform
 
 namespace platform::script {
 
@@ -205,6 +213,11 @@ std::string keyName(Keystroke key) {
     if (key.code == 0) return "scan:" + std::to_string(key.scanCode);
     if (isCharacterWord(static_cast<char>(key.code))) return std::string(1, static_cast<char>(key.code));
     return "code:" + std::to_string(key.code);
+}
+
+Nanoseconds later(Nanoseconds from, Nanoseconds by) {
+    constexpr Nanoseconds latest = std::numeric_limits<Nanoseconds>::max() / 2;
+    return by >= latest - from ? latest : from + by;
 }
 
 std::string atTime(Nanoseconds at) {

@@ -38,6 +38,10 @@ struct Command {
 // The longest `wait` one line may ask for, in ms (about 11.5 days).
 constexpr std::int64_t maxWaitMs = 999'999'999;
 
+// Scripts may add up long waits: `by` after `from`, saturating rather than
+// overflowing.
+Nanoseconds later(Nanoseconds from, Nanoseconds by);
+
 // Throws ScriptError naming the first bad line. `computer` commands come
 // before every other command, at most one for each player; the times of
 // `at` lines never go back.

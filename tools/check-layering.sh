@@ -40,6 +40,7 @@ tests/platform/net   platform platform/net
 tests/platform/web   platform platform/web
 tests/net_tools      platform/net platform/realtime
 tests/fuzz           platform platform/headless platform/net
+tests/e2e            platform platform/realtime
 '
 
 # Host libraries: an include starting with the first word only in the folders named after it.

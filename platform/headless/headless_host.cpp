@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -17,12 +16,6 @@ namespace {
 
 constexpr Nanoseconds untilKeyLimit = 10 * 60 * 1000 * nsPerMs;
 
-// Scripts may add up long waits; the clock saturates rather than overflows.
-Nanoseconds later(Nanoseconds from, Nanoseconds by) {
-    constexpr Nanoseconds latest = std::numeric_limits<Nanoseconds>::max() / 2;
-    return by >= latest - from ? latest : from + by;
-}
-
 // Virtual ms with three decimals, exact (no floating point).
 std::string traceTime(Nanoseconds at) {
     const std::int64_t micros = at / 1000;
@@ -32,9 +25,6 @@ std::string traceTime(Nanoseconds at) {
 }
 
 }  // namespace
-
-ScriptError::ScriptError(int line, const std::string& message)
-    : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + message : message), line(line) {}
 
 HeadlessHost::HeadlessHost(std::string_view script, std::filesystem::path outDir)
     : commands(script::parseScript(script)), outDir(std::move(outDir)) {
@@ -118,7 +108,7 @@ void HeadlessHost::startCommand() {
         return;
     }
     const Nanoseconds length = next.kind == script::CommandKind::untilKey ? untilKeyLimit : next.milliseconds * nsPerMs;
-    deadline = later(scriptTime, length);
+    deadline = script::later(scriptTime, length);
 }
 
 void HeadlessHost::typeKeys(const std::vector<Keystroke>& keys) {

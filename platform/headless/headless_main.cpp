@@ -1,10 +1,8 @@
 // The headless runner's command line: zoltbikes-headless --script FILE --out DIR,
 // computer riders with --computer, another machine with --host or --join.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/headless/net_script_session.h"
 #include "platform/net/net_play.h"
+#include "platform/recording.h"
 
 namespace platform {
 
@@ -92,19 +91,8 @@ int runAgainstPeer(HeadlessHost& host, const net::NetOptions& options, void (*en
     return code;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-    // A directory opens as an empty stream on Linux.
-    if (std::filesystem::is_directory(file)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
-
 int runScriptFile(const Arguments& arguments, void (*entry)()) {
-    const std::optional<std::string> script = readFile(arguments.script);
+    const std::optional<std::string> script = readWholeFile(arguments.script);
     if (!script) {
         std::cerr << "zoltbikes-headless: cannot read " << arguments.script.string() << '\n';
         return badUsage;

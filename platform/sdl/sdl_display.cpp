@@ -55,16 +55,17 @@ void chooseVisibleVideoDrivers() {
 
 }  // namespace
 
-std::unique_ptr<SdlDisplay> SdlDisplay::open(Scaling scaling, std::string& whyNot) {
+std::unique_ptr<SdlDisplay> SdlDisplay::open(Scaling scaling, const std::string& title, std::string& whyNot) {
     chooseVisibleVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<SdlDisplay> display(new SdlDisplay);
+    display->title = title;
     display->scaling = scaling;
     const int scale = defaultScale();
-    display->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * baseWidth,
+    display->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * baseWidth,
                                        scale * baseHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (display->window) display->renderer = SDL_CreateRenderer(display->window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!display->renderer) {
@@ -98,7 +99,7 @@ void SdlDisplay::toggleFullscreen() {
 }
 
 void SdlDisplay::setTitleDetail(const std::string& detail) {
-    SDL_SetWindowTitle(window, detail.empty() ? title : (std::string(title) + " - " + detail).c_str());
+    SDL_SetWindowTitle(window, (detail.empty() ? title : title + " - " + detail).c_str());
 }
 
 void SdlDisplay::present() {

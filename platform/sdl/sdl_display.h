@@ -19,10 +19,8 @@ namespace platform {
 
 class SdlDisplay {
 public:
-    static constexpr const char* title = "ZoltBikes";
-
     // Opens the window, or gives null and SDL's reason.
-    static std::unique_ptr<SdlDisplay> open(Scaling scaling, std::string& whyNot);
+    static std::unique_ptr<SdlDisplay> open(Scaling scaling, const std::string& title, std::string& whyNot);
     ~SdlDisplay();
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -42,6 +40,7 @@ private:
     void copyInto(SDL_Texture* texture, const Box& box);
 
     Scaling scaling = Scaling::smooth;
+    std::string title;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* picture = nullptr;  // the frame at its own resolution

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "platform/key_timeline.h"
@@ -29,14 +30,25 @@ SdlLibrary::SdlLibrary() {
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
-SdlHost::SdlHost()
-    : keyboard([this](Keystroke stroke) { heard(stroke); }), gamepads([this](Keystroke stroke) { heard(stroke); }) {
+SdlHost::SdlHost(KeySession session)
+    : keyboard([this](Keystroke stroke) { heard(stroke); }),
+      gamepads([this](Keystroke stroke) { heard(stroke); }),
+      recorder(session.recorder),
+      replaying(session.replay != nullptr),
+      stopAt(session.replay ? session.replay->endsAt : std::numeric_limits<Nanoseconds>::max()) {
     attachKeyTimeline(&keys);
+    keys.observe([this](const TimedKeystroke& entered) {
+        if (recorder) recorder->entered(entered);
+    });
+    if (session.replay) {
+        for (const TimedKeystroke& key : session.replay->keys) keys.add(key);
+    }
 }
 
 SdlHost::~SdlHost() { attachKeyTimeline(nullptr); }
 
 void SdlHost::heard(Keystroke stroke) {
+    if (replaying) return;
     if (network) {
         network->typed(stroke);
         return;
@@ -44,11 +56,11 @@ void SdlHost::heard(Keystroke stroke) {
     keys.add({liveStamp(pacer.virtualAt(realNow())), stroke});
 }
 
-std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling) {
-    std::unique_ptr<SdlHost> host(new SdlHost);
+std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling, KeySession session) {
+    std::unique_ptr<SdlHost> host(new SdlHost(session));
     // The window first: without one the program cannot run, and it should
     // say only that.
-    host->display = SdlDisplay::open(scaling, whyNot);
+    host->display = SdlDisplay::open(scaling, session.replay ? "ZoltBikes (replay)" : "ZoltBikes", whyNot);
     if (!host->display) return nullptr;
     host->keyboard.remap(loadKeyMap(keyMapPath()));
     host->audio = SdlAudio::open();
@@ -59,7 +71,26 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling) {
 void SdlHost::clockAdvanced(Nanoseconds now) {
     if (network) network->advanced(now, pacer.realAt(now), [this] { pumpEvents(); });
     // Called for every graphics call: all but a few return here.
+    if (now >= stopAt) stop();
     if (now >= nextWorkAt) work(now);
+}
+
+void SdlHost::stop() {
+    stoppedByHost = true;
+    throw ProgramStop{0, true};
+}
+
+// Only the first run of the program is recorded: after play against another
+// machine ends, the window plays on alone from a fresh start.
+void SdlHost::sessionEnded() {
+    if (recorder) recorder->ended(now(), !stoppedByHost);
+    recorder = nullptr;
+}
+
+std::optional<Nanoseconds> SdlHost::nextDue() const {
+    if (const auto key = keys.nextAt()) return key;
+    if (replaying) return stopAt;
+    return std::nullopt;
 }
 
 void SdlHost::work(Nanoseconds now) {
@@ -75,9 +106,11 @@ void SdlHost::work(Nanoseconds now) {
     }
     nextWorkAt = std::min(nextRetraceAt, now + workInterval);
     if (network) serviceNetwork(now);
+    if (recorder) recorder->clockAt(now);
     if (waitingForKey) return;
     pumpEvents();
     repeatsDue();
+    leaveReplayIfEscapeHeld();
     if (pacer.sleepNeeded(now, realNow()) >= nsPerMs) sleepUntil(pacer.realAt(now));
 }
 
@@ -95,13 +128,31 @@ void SdlHost::pumpEvents() {
 void SdlHost::handle(const SDL_Event& event) {
     const bool closing =
         event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
-    if (closing) throw ProgramStop{0, true};
+    if (closing) stop();
     if (event.type == SDL_WINDOWEVENT &&
         (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)) {
         display->refresh();
     }
+    if (replaying) {
+        handleReplayKey(event);
+        return;
+    }
     if (keyboard.handle(event, realNow()) == KeyboardInput::HostRequest::toggleFullscreen) display->toggleFullscreen();
     gamepads.handle(event, realNow());
+}
+
+// A replay's keyboard does nothing but leave, so that a stray key cannot end
+// what someone sat down to watch.
+void SdlHost::handleReplayKey(const SDL_Event& event) {
+    const bool escape = (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) &&
+                        event.key.keysym.scancode == SDL_SCANCODE_ESCAPE;
+    const bool focusLost = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+    if (escape && event.type == SDL_KEYDOWN && !event.key.repeat) escapeDownAt = realNow();
+    if ((escape && event.type == SDL_KEYUP) || focusLost) escapeDownAt.reset();
+}
+
+void SdlHost::leaveReplayIfEscapeHeld() {
+    if (escapeDownAt && realNow() - *escapeDownAt >= leaveReplayHold) stop();
 }
 
 void SdlHost::repeatsDue() {
@@ -124,6 +175,7 @@ void SdlHost::sleepUntil(Nanoseconds until) {
         if (const auto repeat = nextRepeatAt()) timeout = std::min(timeout, *repeat - realNow());
         waitForEvent(timeout);
         repeatsDue();
+        leaveReplayIfEscapeHeld();
     }
 }
 
@@ -143,7 +195,7 @@ void SdlHost::waitForKeystroke() {
             Nanoseconds realTimeNow = pacer.virtualAt(realNow());
             // Against another machine, no further than both sides' keys are known.
             if (network) realTimeNow = std::min(realTimeNow, network->runLimit());
-            const std::optional<Nanoseconds> due = keys.nextAt();
+            const std::optional<Nanoseconds> due = nextDue();
             // The clock ends the wait exactly at the key's stamp, as a replay's will.
             if (due && *due <= realTimeNow) {
                 advanceClockTo(*due);
@@ -156,8 +208,10 @@ void SdlHost::waitForKeystroke() {
             if (due) timeout = std::min(timeout, pacer.realAt(*due) - realNow());
             if (const auto repeat = nextRepeatAt()) timeout = std::min(timeout, *repeat - realNow());
             if (network) timeout = std::min(timeout, net::NetPlay::pollInterval);
+            if (escapeDownAt) timeout = std::min(timeout, *escapeDownAt + leaveReplayHold - realNow());
             waitForEvent(timeout);
             repeatsDue();
+            leaveReplayIfEscapeHeld();
             if (network) serviceNetwork(now());
         }
     } catch (...) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "platform/sdl/keyboard_input.h"
 #include "platform/realtime/frame_latch.h"
 #include "platform/realtime/pacer.h"
+#include "platform/realtime/session_recorder.h"
+#include "platform/recording.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 
@@ -27,11 +30,22 @@ public:
     SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
+// What a session does with its keys: records them into `recorder`, or plays
+// `replay`'s instead of the keyboard's and stops where it ends.
+struct KeySession {
+    SessionRecorder* recorder = nullptr;
+    const Recording* replay = nullptr;
+};
+
 class SdlHost : public Host {
 public:
+    // Esc held this long leaves a replay; no other key does anything in one.
+    static constexpr Nanoseconds leaveReplayHold = 1'000'000'000;
+
     // The host with its window open, or null with SDL's reason when no window
     // can be opened.
-    static std::unique_ptr<SdlHost> open(std::string& whyNot, Scaling scaling = Scaling::smooth);
+    static std::unique_ptr<SdlHost> open(std::string& whyNot, Scaling scaling = Scaling::smooth,
+                                         KeySession session = {});
     ~SdlHost() override;
 
     void clockAdvanced(Nanoseconds now) override;
@@ -53,8 +67,12 @@ public:
     // when it ended on its own, and plays on this keyboard alone from then on.
     void leaveNetworkPlay();
 
+    // Ends the recording, if any, once the program has stopped; nothing
+    // after is recorded.
+    void sessionEnded();
+
 private:
-    SdlHost();
+    explicit SdlHost(KeySession session);
 
     // Real work happens this often at most, in virtual time, besides retraces.
     static constexpr Nanoseconds workInterval = 2'000'000;
@@ -74,6 +92,12 @@ private:
     // Key repeats of the keyboard and the pads.
     void repeatsDue();
     std::optional<Nanoseconds> nextRepeatAt() const;
+    // The next time the clock must reach for the program's sake: a keystroke
+    // due, or the end of the replay.
+    std::optional<Nanoseconds> nextDue() const;
+    void handleReplayKey(const SDL_Event& event);
+    void leaveReplayIfEscapeHeld();
+    [[noreturn]] void stop();
     // The session's share of the host's periodic work.
     void serviceNetwork(Nanoseconds now);
     // Shows `lines` until `seconds` have passed, handling events.
@@ -95,6 +119,11 @@ private:
     bool waitingForKey = false;
     std::unique_ptr<net::NetPlay> network;
     Nanoseconds nextTitleAt = 0;  // real time
+    SessionRecorder* recorder;
+    bool replaying;
+    Nanoseconds stopAt;
+    std::optional<Nanoseconds> escapeDownAt;  // real time, while replaying
+    bool stoppedByHost = false;
 };
 
 }  // namespace platform

@@ -86,5 +86,37 @@ TEST(WindowOptions, BadArgumentsSayWhatIsWrong) {
     }
 }
 
+TEST(WindowOptions, RecordsOrReplaysOneSessionAtATime) {
+    const struct {
+        std::vector<std::string> args;
+        const char* recordTo;  // "*": the default place
+        const char* replayFrom;
+        const char* error;
+    } cases[] = {
+        {{"--record", "a.txt"}, "a.txt", "", ""},
+        {{"--record-all", "--scale", "integer"}, "*", "", ""},
+        {{"--replay", "b.txt"}, "", "b.txt", ""},
+        {{"--record"}, "", "", "--record needs a file"},
+        {{"--replay", ""}, "", "", "--replay needs a file"},
+        {{"--replay", "b.txt", "--record", "a.txt"}, "", "", "one of --record, --record-all and --replay, once"},
+        {{"--record", "a.txt", "--record-all"}, "", "", "one of --record, --record-all and --replay, once"},
+        {{"--replay", "a", "--replay", "b"}, "", "", "one of --record, --record-all and --replay, once"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<WindowOptions> options = parseWindowOptions(c.args, error);
+        EXPECT_EQ(error, c.error);
+        if (!options) continue;
+        if (std::string(c.recordTo) == "*") {
+            EXPECT_EQ(options->recordTo.parent_path().filename(), "recordings");
+        } else {
+            EXPECT_EQ(options->recordTo, c.recordTo);
+        }
+        EXPECT_EQ(options->replayFrom, c.replayFrom);
+    }
+    std::string error;
+    EXPECT_EQ(parseWindowOptions({"--record", "my session.txt"}, error)->given, "--record my session.txt");
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,0 +1,43 @@
+// Script to key timeline, with the runner's own rules for when lines take
+// effect: keys when the line before is done, waits adding up from where
+// the last one ended, at lines at their time or at once when it has passed.
+#include "platform/recording.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/script.h"
+
+namespace platform {
+
+Recording recordingFromScript(std::string_view text) {
+    Recording recording;
+    Nanoseconds scriptTime = 0;
+    for (const script::Command& command : script::parseScript(text)) {
+        switch (command.kind) {
+        case script::CommandKind::wait: scriptTime = script::later(scriptTime, command.milliseconds * 1'000'000); break;
+        case script::CommandKind::at: scriptTime = std::max(scriptTime, command.at); break;
+        case script::CommandKind::untilKey:
+            throw ScriptError(command.line, "untilkey waits on the program: only the headless runner plays it");
+        case script::CommandKind::computer: recording.computerRiders.push_back(command.computer); break;
+        case script::CommandKind::keys:
+        case script::CommandKind::shot: break;
+        }
+        for (const Keystroke key : command.keys) recording.keys.push_back({scriptTime, key});
+    }
+    recording.endsAt = scriptTime;
+    return recording;
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
+    if (std::filesystem::is_directory(file)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+}  // namespace platform
