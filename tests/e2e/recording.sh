@@ -11,15 +11,8 @@ set -u
 build=$(cd "${1:?usage: recording.sh BUILD_DIR}" && pwd)
 check=$build/tests/recording_check
 work=$(mktemp -d)
-xvfb=""
-game=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/support/window.sh"
+trap stop_window_test EXIT
 fail() {
     echo "FAIL: $*"
     cat "$work"/*.err 2>/dev/null
@@ -27,28 +20,9 @@ fail() {
     mkdir -p "$build/recording-failure" && cp -r "$work"/. "$build/recording-failure/"
     exit 1
 }
-poll() {
-    local tenths=$1
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-running() { kill -0 "$game" 2>/dev/null; }
+running() { ! game_ended; }
 # A person's pause: from $1 to $2 seconds, not in step with anything.
 pause() { sleep "$(awk -v lo="$1" -v hi="$2" 'BEGIN { srand(); printf "%.3f", lo + rand() * (hi - lo) }')"; }
-
-# 800x600 leaves the window its default 640x480.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-poll 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-cd "$build" || fail "no build directory"
-
-# Waits for a window titled exactly $1 and sets $window.
-find_window() { window=$(xdotool search --name "^$1\$" 2>/dev/null | head -1); [ -n "$window" ]; }
 # import waits for ever on a window that has gone.
 shoot() { timeout 5 import -window "$window" "$1" 2>/dev/null; }
 # Light green in player 1's window: "Press a key" at a round end, and the
@@ -73,12 +47,22 @@ wait_for_prompt() {
     return 1
 }
 type_key() { xdotool key "$1"; }
+# Waits for the program to end by itself with exit code 0.
+ends_cleanly() {
+    poll 100 game_ended || fail "$1 did not end"
+    wait "$game"
+    local status=$?
+    game=""
+    [ "$status" -eq 0 ] || fail "$1 ended with exit code $status"
+}
+
+# The window at its default 640x480.
+start_xvfb
+cd "$build" || fail "no build directory"
 
 # --- The session, recorded.
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
-    ./zoltbikes --record "$work/session.txt" >"$work/game.out" 2>"$work/game.err" &
-game=$!
-poll 100 find_window ZoltBikes || fail "no window titled ZoltBikes"
+start_game env SDL_DISKAUDIOFILE="$work/sound.raw" ./zoltbikes --record "$work/session.txt"
+poll 100 find_window || fail "no window titled ZoltBikes"
 xdotool mousemove --window "$window" 20 20 windowfocus --sync "$window"
 # Each round: both riders turn once soon after the countdown (P1 from the top
 # going south, P2 from the bottom going north: no crash comes for a second),
@@ -104,11 +88,7 @@ while running; do
     # Until the prompt has gone (the game over's gives way to the title's).
     for _ in $(seq 8); do running && prompt_shown || break; sleep 0.1; done
 done
-poll 100 bash -c "! kill -0 $game 2>/dev/null" || fail "the window did not quit"
-wait "$game"
-status=$?
-game=""
-[ "$status" -eq 0 ] || fail "window exit code $status"
+ends_cleanly "the recorded session"
 [ "$prompts" -ge 5 ] || fail "only $prompts still pictures: no whole match (3 round ends, the game over, the title)"
 
 # --- The runner's replay, with a shot where each q answered a still picture.
@@ -129,10 +109,9 @@ echo "recording: $(wc -c <"$work/session.txt") bytes, $(wc -l <"$work/session.tx
      "runner replay: $replay_ms ms"
 
 # --- The window's replay: keys do nothing, the first round end shows, Esc held leaves.
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
-    ./zoltbikes --replay "$work/session.txt" >"$work/watch.out" 2>"$work/watch.err" &
-game=$!
-poll 100 find_window 'ZoltBikes \(replay\)' || fail "no window titled 'ZoltBikes (replay)'"
+start_game ./zoltbikes --replay "$work/session.txt"
+replay_window() { window=$(xdotool search --name '^ZoltBikes \(replay\)$' 2>/dev/null | head -1); [ -n "$window" ]; }
+poll 100 replay_window || fail "no window titled 'ZoltBikes (replay)'"
 xdotool mousemove --window "$window" 20 20 windowfocus --sync "$window"
 sleep 0.5
 type_key q
@@ -144,9 +123,5 @@ poll 300 shows_round_end || fail "the window's replay never showed the first rou
 xdotool keydown Escape
 sleep 1.3
 xdotool keyup Escape
-poll 50 bash -c "! kill -0 $game 2>/dev/null" || fail "Esc held did not leave the replay"
-wait "$game"
-status=$?
-game=""
-[ "$status" -eq 0 ] || fail "replay exit code $status"
+ends_cleanly "the replay, with Esc held,"
 echo "recording: 1 passed, 0 failed"

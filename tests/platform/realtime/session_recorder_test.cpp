@@ -22,7 +22,10 @@ std::string ReadAll(const std::filesystem::path& file) {
 
 class SessionRecorderTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "zolt-recorder-test";
+    // One per test: CTest runs them side by side.
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                (std::string("zolt-recorder-") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { std::filesystem::remove_all(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 };
