@@ -86,6 +86,20 @@ test('in real time: title, options and instructions as the runner draws them; Q 
   await page.close();
 });
 
+test('a held key repeats as the PC\'s did: holding - on the options screen brings the speed down to 1', async () => {
+  const slowest = runNative('untilkey\nkey o\nuntilkey\nkey - - - - - -\nuntilkey\nshot slowest\n').shots.slowest;
+  const {page, log} = await openPage(session);
+  assert.ok(await waitForPicture(page, menus.title));
+  await page.keyboard.press('o');
+  assert.ok(await waitForPicture(page, menus.options));
+  // One press and the repeats that follow it after half a second.
+  await page.keyboard.down('-');
+  assert.ok(await waitForPicture(page, slowest), 'the speed did not reach 1');
+  await page.keyboard.up('-');
+  assert.deepEqual(log.errors, []);
+  await page.close();
+});
+
 test('sound: the first key starts it, in buffers laid end to end at the window host\'s level', async () => {
   const {page, log} = await openPage(session, '', () => {
     window.zoltBuffers = [];
