@@ -21,8 +21,9 @@ struct RiderSighting {
     Direction heading;
 };
 
-// Seven ticks of memory: more than the slowest level's reaction needs.
-constexpr int sightingsKept = 8;
+// The sighting of now and two before it: the slowest level sees the other
+// rider two ticks late (a level that asked for more would get two).
+constexpr int sightingsKept = 3;
 
 // The program's steering of one rider; level 0 where a person rides.
 struct ComputerRider {
