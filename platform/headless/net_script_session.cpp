@@ -12,7 +12,7 @@ NetScriptSession::NetScriptSession(net::NetPlay& net, KeyTimeline& keys) : net(n
 }
 
 void NetScriptSession::advanced(Nanoseconds now) {
-    net.advanced(now, pacer.realAt(now), [] {});
+    net.advanced(now, pacer.realAt(now));
     if (now < nextWorkAt) return;
     nextWorkAt = now + workInterval;
     net.service();

@@ -102,8 +102,7 @@ void NetPlay::checkpoint(Nanoseconds now) {
     }
 }
 
-void NetPlay::advanced(Nanoseconds now, Nanoseconds dueAt, const std::function<void()>& idle) {
-    if (!running || now < nextLookAt) return;
+void NetPlay::lookAt(Nanoseconds now, Nanoseconds dueAt) {
     checkpoint(now);
     Lockstep& steps = *link->lockstep();
     if (now >= steps.knownUntil()) {
@@ -115,7 +114,7 @@ void NetPlay::advanced(Nanoseconds now, Nanoseconds dueAt, const std::function<v
             link->localClock(now);
             pump(pollInterval);
             release();
-            idle();
+            blockedWork();
         }
         // Only the part of the wait past the moment's due time holds the program back.
         longestStallSeen = std::max(longestStallSeen, realNow() - std::max(began, dueAt));

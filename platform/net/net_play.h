@@ -44,10 +44,13 @@ public:
     void typed(Keystroke key);
     // A key typed here has not yet entered the buffer.
     bool keysOnTheWay() const;
+    // What the host does while the program waits on the peer (its events).
+    void whileBlocked(std::function<void()> work) { blockedWork = std::move(work); }
     // Every advance of the clock; `dueAt`: the real time at which the host
-    // paces `now`. Waits while the peer's keys are not known up to `now`,
-    // calling `idle` between waits (the host's events).
-    void advanced(Nanoseconds now, Nanoseconds dueAt, const std::function<void()>& idle);
+    // paces `now`. Waits while the peer's keys are not known up to `now`.
+    void advanced(Nanoseconds now, Nanoseconds dueAt) {
+        if (running && now >= nextLookAt) lookAt(now, dueAt);
+    }
     // The network's work without waiting.
     void service();
     // The network's work for at most `timeout` of real time (a host with
@@ -74,6 +77,7 @@ private:
     // Receives for at most `timeout`, then sends what is due.
     void pump(Nanoseconds timeout);
     void release();
+    void lookAt(Nanoseconds now, Nanoseconds dueAt);
     void checkpoint(Nanoseconds now);
     [[noreturn]] void stop(EndReason reason);
     void stopIfEnded();
@@ -83,6 +87,7 @@ private:
     std::unique_ptr<PeerLink> link;
     KeyTimeline& keys;
     std::optional<EndReason> ended;
+    std::function<void()> blockedWork = [] {};
     Nanoseconds startedAt = 0;  // real time
     bool running = false;
     // The next advance that needs more than a glance: a checkpoint or the

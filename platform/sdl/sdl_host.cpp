@@ -69,7 +69,7 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling, Key
 }
 
 void SdlHost::clockAdvanced(Nanoseconds now) {
-    if (network) network->advanced(now, pacer.realAt(now), [this] { pumpEvents(); });
+    if (network) network->advanced(now, pacer.realAt(now));
     // Called for every graphics call: all but a few return here.
     if (now >= stopAt) stop();
     if (now >= nextWorkAt) work(now);

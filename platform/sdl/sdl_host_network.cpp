@@ -25,6 +25,7 @@ std::string playerLine(const net::NetOptions& options) {
 SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, std::string& whyNot) {
     network = net::NetPlay::open(options, keys, whyNot);
     if (!network) return NetworkStart::failed;
+    network->whileBlocked([this] { pumpEvents(); });
     std::cerr << "zoltbikes: " << network->waitingText() << std::endl;
     // The other player has a machine of their own: every pad here is ours.
     gamepads.playAll(options.role == net::Role::host ? 1 : 2);
