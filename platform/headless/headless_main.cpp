@@ -1,5 +1,6 @@
 // The headless runner's command line: zoltbikes-headless --script FILE --out DIR,
-// computer riders with --computer, another machine with --host or --join.
+// computer riders with --computer, another machine with --host or --join
+// (and --record FILE for that session).
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/headless/net_script_session.h"
 #include "platform/net/net_play.h"
+#include "platform/realtime/session_recorder.h"
 #include "platform/recording.h"
 
 namespace platform {
@@ -25,6 +27,8 @@ struct Arguments {
     std::filesystem::path outDir;
     std::vector<ComputerRequest> computerRiders;
     std::optional<net::NetOptions> network;
+    std::filesystem::path recordTo;  // against another machine only
+    std::string networkWords;       // the network option as given, for the recording
 };
 
 std::optional<Arguments> parseArguments(int argc, char** argv) {
@@ -32,8 +36,10 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     Arguments arguments;
     for (std::size_t i = 0; i < args.size();) {
         std::string whyNot;
+        const std::size_t at = i;
         if (auto network = net::readNetOption(args, i, whyNot); network && !arguments.network) {
             arguments.network = network;
+            for (std::size_t word = at; word < i; ++word) arguments.networkWords += (word > at ? " " : "") + args[word];
             continue;
         } else if (!whyNot.empty() || network || i + 1 >= args.size()) {
             return std::nullopt;
@@ -45,6 +51,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             arguments.script = value;
         } else if (flag == "--out" && arguments.outDir.empty()) {
             arguments.outDir = value;
+        } else if (flag == "--record" && arguments.recordTo.empty()) {
+            arguments.recordTo = value;
         } else if (flag == "--computer") {
             const auto request = parseComputerOption(value, whyNot);
             if (!request) {
@@ -58,29 +66,39 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     }
     // The other machine would not know of the computer's keys.
     if (arguments.network && !arguments.computerRiders.empty()) return std::nullopt;
+    // A script alone is its own recording.
+    if (!arguments.network && !arguments.recordTo.empty()) return std::nullopt;
     if (arguments.script.empty() || arguments.outDir.empty()) return std::nullopt;
     return arguments;
 }
 
 // The script is this side's player's, in a match against another machine.
-int runAgainstPeer(HeadlessHost& host, const net::NetOptions& options, void (*entry)()) {
+int runAgainstPeer(HeadlessHost& host, const Arguments& arguments, void (*entry)()) {
     KeyTimeline keys;
     attachKeyTimeline(&keys);
     std::string whyNot;
-    const std::unique_ptr<net::NetPlay> network = net::NetPlay::open(options, keys, whyNot);
+    const std::unique_ptr<net::NetPlay> network = net::NetPlay::open(*arguments.network, keys, whyNot);
     if (!network) {
         std::cerr << "zoltbikes-headless: " << whyNot << '\n';
         return badUsage;
+    }
+    // The session's keys as both sides fed them: the match, for the runner alone.
+    std::optional<SessionRecorder> recorder;
+    if (!arguments.recordTo.empty()) {
+        recorder.emplace(arguments.recordTo, arguments.networkWords, std::vector<ComputerRequest>{});
+        keys.observe([&recorder](const TimedKeystroke& entered) { recorder->entered(entered); });
     }
     std::cerr << "zoltbikes-headless: " << network->waitingText() << std::endl;
     while (!network->waitForStart(startPoll) && !network->end()) {
     }
     int code = sessionEnded;
     if (!network->end()) {
-        NetScriptSession session(*network, keys);
+        NetScriptSession session(*network, keys, recorder ? &*recorder : nullptr);
         host.runInside(&session);
         code = runHeadless(host, entry);
         host.runInside(nullptr);
+        // The trace's last line says whether the program ended by itself.
+        if (recorder) recorder->ended(now(), !host.trace().back().ends_with(" end"));
     }
     std::cerr << "zoltbikes-headless: " << network->summary() << '\n';
     if (network->end()) {
@@ -107,7 +125,7 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
     try {
         HeadlessHost host(*script, arguments.outDir);
         for (const ComputerRequest& request : arguments.computerRiders) host.addComputerRequest(request);
-        if (arguments.network) return runAgainstPeer(host, *arguments.network, entry);
+        if (arguments.network) return runAgainstPeer(host, arguments, entry);
         return runHeadless(host, entry);
     } catch (const ScriptError& bad) {
         std::cerr << "zoltbikes-headless: " << arguments.script.string() << ": " << bad.what() << '\n';
@@ -124,7 +142,7 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
     const std::optional<Arguments> arguments = parseArguments(argc, argv);
     if (!arguments) {
         std::cerr << "usage: zoltbikes-headless --script FILE --out DIR [--computer PLAYER[:LEVEL[:SEED]]]...\n"
-                     "                          [--host [PORT] | --join ADDRESS[:PORT]] (not with --computer)\n";
+                     "                          [--host [PORT] | --join ADDRESS[:PORT] [--record FILE]] (not with --computer)\n";
         return badUsage;
     }
     return runScriptFile(*arguments, entry);

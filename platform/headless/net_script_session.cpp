@@ -7,7 +7,8 @@
 
 namespace platform {
 
-NetScriptSession::NetScriptSession(net::NetPlay& net, KeyTimeline& keys) : net(net), keys(keys) {
+NetScriptSession::NetScriptSession(net::NetPlay& net, KeyTimeline& keys, SessionRecorder* recorder)
+    : net(net), keys(keys), recorder(recorder) {
     pacer.anchor(now(), realNow());
 }
 
@@ -15,6 +16,7 @@ void NetScriptSession::advanced(Nanoseconds now) {
     net.advanced(now, pacer.realAt(now));
     if (now < nextWorkAt) return;
     nextWorkAt = now + workInterval;
+    if (recorder) recorder->clockAt(now);
     net.service();
     if (const Nanoseconds lose = net.takeHoldBack()) pacer.anchor(now, pacer.realAt(now) + lose);
     for (Nanoseconds left = pacer.sleepNeeded(now, realNow()); left > 0; left = pacer.realAt(now) - realNow()) {

@@ -8,13 +8,15 @@
 #include "platform/key_timeline.h"
 #include "platform/net/net_play.h"
 #include "platform/realtime/pacer.h"
+#include "platform/realtime/session_recorder.h"
 
 namespace platform {
 
 class NetScriptSession : public LiveSession {
 public:
-    // `net` has started; `keys` is the timeline it feeds, attached to the machine.
-    NetScriptSession(net::NetPlay& net, KeyTimeline& keys);
+    // `net` has started; `keys` is the timeline it feeds, attached to the
+    // machine; `recorder`, if any, hears of the clock.
+    NetScriptSession(net::NetPlay& net, KeyTimeline& keys, SessionRecorder* recorder);
 
     void typed(Keystroke key) override { net.typed(key); }
     void advanced(Nanoseconds now) override;
@@ -27,6 +29,7 @@ private:
 
     net::NetPlay& net;
     KeyTimeline& keys;
+    SessionRecorder* recorder;
     Pacer pacer;
     Nanoseconds nextWorkAt = 0;
 };

@@ -83,7 +83,8 @@ void SdlHost::stop() {
 // Only the first run of the program is recorded: after play against another
 // machine ends, the window plays on alone from a fresh start.
 void SdlHost::sessionEnded() {
-    if (recorder) recorder->ended(now(), !stoppedByHost);
+    const bool sessionStoppedIt = network && network->end();
+    if (recorder) recorder->ended(now(), !stoppedByHost && !sessionStoppedIt);
     recorder = nullptr;
 }
 

@@ -2,6 +2,7 @@
 // keyboard and the speaker of the host machine.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,12 +61,11 @@ public:
     // waits, and for what, until both sides start.
     enum class NetworkStart { started, failed, ended };
     NetworkStart startNetworkPlay(const net::NetOptions& options, std::string& whyNot);
-    // The program stopped because the session ended (not by itself, nor by
-    // the window closing).
-    bool networkPlayEnded() const;
-    // Leaves the session: says why it ended, in the window for a few seconds
-    // when it ended on its own, and plays on this keyboard alone from then on.
-    void leaveNetworkPlay();
+    // Leaves the session and plays on this keyboard alone from then on. When
+    // the session ended on its own (not the program, nor the window), says
+    // why in the window for a few seconds (and where `recording` is, should
+    // the machines have parted) and gives the reason.
+    std::optional<net::EndReason> leaveNetworkPlay(const std::filesystem::path& recording);
 
     // Ends the recording, if any, once the program has stopped; nothing
     // after is recorded.

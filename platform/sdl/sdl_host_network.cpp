@@ -39,8 +39,6 @@ SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, 
     return NetworkStart::started;
 }
 
-bool SdlHost::networkPlayEnded() const { return network && network->end(); }
-
 void SdlHost::serviceNetwork(Nanoseconds now) {
     network->service();
     if (const Nanoseconds lose = network->takeHoldBack()) pacer.anchor(now, pacer.realAt(now) + lose);
@@ -55,16 +53,24 @@ void SdlHost::showNotice(const std::vector<std::string>& lines, Nanoseconds span
     for (const Nanoseconds end = realNow() + span; realNow() < end;) waitForEvent(end - realNow());
 }
 
-void SdlHost::leaveNetworkPlay() {
+std::optional<net::EndReason> SdlHost::leaveNetworkPlay(const std::filesystem::path& recording) {
     std::cerr << "zoltbikes: " << network->summary() << '\n';
-    if (network->end()) {
-        std::cerr << "zoltbikes: " << network->endText() << '\n';
-        showNotice({network->endText(), "Back to the title: both players at this keyboard."}, endNoticeSpan);
+    const std::optional<net::EndReason> end = network->end();
+    if (end) {
+        std::vector<std::string> lines{network->endText()};
+        if (end == net::EndReason::desync && !recording.empty()) {
+            lines.push_back("This match is recorded for a bug report, in");
+            lines.push_back(recording.string());
+        }
+        lines.push_back("Back to the title: both players at this keyboard.");
+        for (const std::string& line : lines) std::cerr << "zoltbikes: " << line << '\n';
+        showNotice(lines, endNoticeSpan);
     }
     network.reset();
     keys.clear();
     gamepads.playAll(0);
     display->setTitleDetail("");
+    return end;
 }
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 // The window program's start: the game on the SDL host, recording or
 // replaying when asked.
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/host.h"
 #include "platform/realtime/session_recorder.h"
@@ -32,16 +34,46 @@ std::optional<Recording> loadReplay(const std::filesystem::path& file) {
 }
 
 // The recorder asked for (null for none), or none having said why not.
-std::optional<std::unique_ptr<SessionRecorder>> openRecorder(const WindowOptions& options) {
+std::optional<std::unique_ptr<SessionRecorder>> openRecorder(const WindowOptions& options, bool announced) {
     if (options.recordTo.empty()) return std::unique_ptr<SessionRecorder>();
     try {
         auto recorder = std::make_unique<SessionRecorder>(options.recordTo, options.given, options.computerRiders);
-        std::cerr << "zoltbikes: recording to " << recorder->path().string() << '\n';
+        if (announced) std::cerr << "zoltbikes: recording to " << recorder->path().string() << '\n';
         return recorder;
     } catch (const std::runtime_error& failed) {
         std::cerr << "zoltbikes: " << failed.what() << '\n';
         return std::nullopt;
     }
+}
+
+// A match against another machine, recorded into `bugReport` (if not empty)
+// only to be kept should the two part. The exit code when the program is
+// over; none when it goes on at the title, on this keyboard alone.
+std::optional<int> playAgainstAnotherMachine(SdlHost& host, const net::NetOptions& options,
+                                             const std::function<void()>& play,
+                                             const std::filesystem::path& bugReport) {
+    std::string whyNot;
+    std::optional<int> code;
+    try {
+        switch (host.startNetworkPlay(options, whyNot)) {
+        case SdlHost::NetworkStart::failed: std::cerr << "zoltbikes: " << whyNot << '\n'; return 1;
+        case SdlHost::NetworkStart::ended: break;
+        case SdlHost::NetworkStart::started:
+            code = runProgram(host, play);
+            host.sessionEnded();
+            break;
+        }
+        const std::optional<net::EndReason> end = host.leaveNetworkPlay(bugReport);
+        if (end != net::EndReason::desync && !bugReport.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(bugReport, ignored);
+        }
+        // Ended by the session: back to the title.
+        if (end) code.reset();
+    } catch (const ProgramStop&) {
+        return 0;  // the window was closed
+    }
+    return code;
 }
 
 }  // namespace
@@ -62,7 +94,12 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
         replay = loadReplay(options->replayFrom);
         if (!replay) return 2;
     }
-    const std::optional<std::unique_ptr<SessionRecorder>> recorder = openRecorder(*options);
+    // Against another machine a match is always recorded, and kept for a bug
+    // report should the two machines part.
+    WindowOptions session = *options;
+    const bool recordForBugReport = session.network && session.recordTo.empty();
+    if (recordForBugReport) session.recordTo = defaultRecordingPath();
+    const std::optional<std::unique_ptr<SessionRecorder>> recorder = openRecorder(session, !recordForBugReport);
     if (!recorder) return 2;
     std::string whyNot;
     const std::unique_ptr<SdlHost> host =
@@ -78,24 +115,8 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
         entry();
     };
     if (options->network) {
-        try {
-            switch (host->startNetworkPlay(*options->network, whyNot)) {
-            case SdlHost::NetworkStart::failed: std::cerr << "zoltbikes: " << whyNot << '\n'; return 1;
-            case SdlHost::NetworkStart::started: {
-                const int code = runProgram(*host, play);
-                host->sessionEnded();
-                if (!host->networkPlayEnded()) {
-                    host->leaveNetworkPlay();
-                    return code;
-                }
-                break;
-            }
-            case SdlHost::NetworkStart::ended: break;
-            }
-            host->leaveNetworkPlay();
-        } catch (const ProgramStop&) {
-            return 0;  // the window was closed
-        }
+        const std::filesystem::path bugReport = recordForBugReport ? (*recorder)->path() : std::filesystem::path();
+        if (const auto code = playAgainstAnotherMachine(*host, *options->network, play, bugReport)) return *code;
     }
     const int code = runProgram(*host, play);
     host->sessionEnded();

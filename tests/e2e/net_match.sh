@@ -2,7 +2,9 @@
 # Two runners on 127.0.0.1 play one match, each typing its own player's
 # keys: directly, and through a relay that makes the network bad (100 ms
 # round trip, 20 ms of jitter each way, 5 % of the packets lost). Both sides
-# end on the same pictures and tones. Prints each side's figures.
+# end on the same pictures and tones and record the same keys, and the
+# recording replayed by the runner alone gives those pictures and tones
+# again. Prints each side's figures.
 # Usage: net_match.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: net_match.sh BUILD_DIR}" && pwd)
@@ -19,14 +21,14 @@ fail() {
 
 play() {
     local network=$1
-    rm -rf "${work:?}"/player*
-    start_host player1
+    rm -rf "${work:?}"/player* "${work:?}"/replay*
+    start_host player1 --record "$work/player1.rec"
     local port=$host_port
     if [ "$network" = bad ]; then
         start_stand_in relay "$host_port" 50 20 5
         port=$stand_in_port
     fi
-    run_side player2 --join "127.0.0.1:$port"
+    run_side player2 --join "127.0.0.1:$port" --record "$work/player2.rec"
     finish player1
     [ "$status" -eq 0 ] || fail "$network network: player 1's runner ended with $status"
     finish player2
@@ -34,6 +36,17 @@ play() {
     [ -n "${stand_in:-}" ] && kill "$stand_in" && wait "$stand_in" 2>/dev/null
     stand_in=""
     same_match player1 player2
+    # Below the header (the options differ), the two recordings are one.
+    cmp -s <(tail -n +3 "$work/player1.rec") <(tail -n +3 "$work/player2.rec") ||
+        fail "$network network: the two sides recorded different keys"
+    # The runner alone: a shot where each key that answers a prompt comes.
+    awk '/ (Space|q)$/ { split("round1_end round2_end round3_end game_over title_after", name); n++
+                         print "at " $2; print "shot " name[n] } { print }' \
+        "$work/player1.rec" >"$work/replay.txt"
+    mkdir -p "$work/replay"
+    "$build/zoltbikes-headless" --script "$work/replay.txt" --out "$work/replay" 2>"$work/replay.err" ||
+        fail "$network network: the recording does not replay"
+    same_match player1 replay
     echo "$network network, player 1: $(grep -h 'network:' "$work/player1.err")"
     echo "$network network, player 2: $(grep -h 'network:' "$work/player2.err")"
 }

@@ -3,7 +3,9 @@
 # other over 127.0.0.1, each typed into with its own player's keys: both
 # show the same picture at the first round's end, at the game over and back
 # at the title. Then player 2's program is killed: player 1's window says
-# why the match ended and goes back to the title, where q ends it.
+# why the match ended and goes back to the title, where q ends it. Last, a
+# window plays a runner whose computer rider the window knows nothing of:
+# both stop, and the window keeps its recording for a bug report.
 # Usage: net_windows.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: net_windows.sh BUILD_DIR}" && pwd)
@@ -23,7 +25,9 @@ fail() {
 }
 
 start_player() {
-    ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$build/zoltbikes" "$@" \
+    ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+        XDG_STATE_HOME="$work/state$((${#players[@]} + 1))" \
+        "$build/zoltbikes" "$@" \
         >"$work/player$((${#players[@]} + 1)).out" 2>"$work/player$((${#players[@]} + 1)).err" &
     players+=($!)
 }
@@ -97,4 +101,29 @@ window=$(xdotool search --name '^ZoltBikes$' | head -1)
 game=${players[0]}
 quit_with_q
 players=()
-echo "net_windows: 1 passed, 0 failed"
+[ -z "$(ls -A "$work/state1/zoltbikes/recordings" 2>/dev/null)" ] || fail "a recording was kept with nothing to report"
+
+# The window against a runner with a secret computer rider.
+start_player --host 0
+poll 100 grep -q 'on port' "$work/player1.err" || fail "player 1 did not start again"
+port=$(sed -n 's/.*on port \([0-9]*\)$/\1/p' "$work/player1.err")
+"$build/zoltbikes-headless" --script "$(dirname "$0")/net/player2_computer.txt" --out "$work/runner" \
+    --join "127.0.0.1:$port" >"$work/runner.out" 2>"$work/runner.err" &
+players+=($!)
+poll 150 eval '[ -n "$(xdotool search --name "player 1, round trip" 2>/dev/null)" ]' || fail "the runner never came"
+sleep 2
+type_into 1 Return
+poll 300 grep -q 'no longer show the same match' "$work/player1.err" || fail "the window did not see the two part"
+wait "${players[1]}"
+[ $? -eq 3 ] || fail "the runner did not stop with status 3"
+grep -q 'no longer show the same match' "$work/runner.err" || fail "the runner did not say why it stopped"
+kept=$(ls "$work"/state1/zoltbikes/recordings/* 2>/dev/null | head -1)
+[ -n "$kept" ] && grep -q "$kept" "$work/player1.err" || fail "the window kept no recording, or did not say where"
+grep -q '^at .* Enter$' "$kept" || fail "the kept recording has not the match's keys"
+poll 150 eval '[ -n "$(xdotool search --name "^ZoltBikes$" 2>/dev/null)" ]' || fail "the window did not go back to the title"
+sleep 3
+window=$(xdotool search --name '^ZoltBikes$' | head -1)
+game=${players[0]}
+quit_with_q
+players=()
+echo "net_windows: 2 passed, 0 failed"

@@ -17,9 +17,9 @@ run_side() {
 # The port a runner or stand-in printed (its stderr or stdout file).
 printed_port() { sed -n 's/.*port \([0-9][0-9]*\)$/\1/p' "$1" | head -1; }
 
-# start_host NAME : player 1's runner on a free port, in $host_port.
+# start_host NAME [ARGS...] : player 1's runner on a free port, in $host_port.
 start_host() {
-    run_side "$1" --host 0
+    run_side "$1" --host 0 "${@:2}"
     poll 100 grep -q 'on port' "$work/$1.err" || fail "$1 did not start: $(cat "$work/$1.err")"
     host_port=$(printed_port "$work/$1.err")
 }
