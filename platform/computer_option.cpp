@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/computer_riders.h"
+#include "platform/refusal.h"
 
 namespace platform {
 
@@ -26,7 +27,7 @@ std::optional<ComputerRequest> makeComputerRequest(std::string_view player, std:
     ComputerRequest request;
     const auto playerNumber = wholeNumber(player, 2);
     if (!playerNumber || *playerNumber == 0) {
-        whyNot = "the player is 1 or 2, not '" + std::string(player) + "'";
+        whyNot = "the player is 1 or 2, not " + quotedWord(player);
         return std::nullopt;
     }
     request.player = static_cast<int>(*playerNumber);
@@ -34,7 +35,7 @@ std::optional<ComputerRequest> makeComputerRequest(std::string_view player, std:
     if (!level.empty()) {
         const auto levelNumber = wholeNumber(level, computerLevels);
         if (!levelNumber || *levelNumber == 0) {
-            whyNot = "the level is 1 to " + std::to_string(computerLevels) + ", not '" + std::string(level) + "'";
+            whyNot = "the level is 1 to " + std::to_string(computerLevels) + ", not " + quotedWord(level);
             return std::nullopt;
         }
         request.choice.level = static_cast<int>(*levelNumber);
@@ -42,7 +43,7 @@ std::optional<ComputerRequest> makeComputerRequest(std::string_view player, std:
     if (!seed.empty()) {
         const auto seedNumber = wholeNumber(seed, UINT32_MAX);
         if (!seedNumber) {
-            whyNot = "the seed is a whole number from 0 to 4294967295, not '" + std::string(seed) + "'";
+            whyNot = "the seed is a whole number from 0 to 4294967295, not " + quotedWord(seed);
             return std::nullopt;
         }
         request.choice.seed = static_cast<std::uint32_t>(*seedNumber);
@@ -56,7 +57,7 @@ std::optional<ComputerRequest> parseComputerOption(std::string_view text, std::s
     for (std::size_t start = 0;; ++count) {
         const std::size_t colon = text.find(':', start);
         if (count == 3) {
-            whyNot = "--computer takes PLAYER[:LEVEL[:SEED]], not '" + std::string(text) + "'";
+            whyNot = "--computer takes PLAYER[:LEVEL[:SEED]], not " + quotedWord(text);
             return std::nullopt;
         }
         words[count] = text.substr(start, colon == std::string_view::npos ? colon : colon - start);

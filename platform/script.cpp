@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/key_codes.h"
+#include "platform/refusal.h"
 
 namespace platform {
 
@@ -61,15 +62,6 @@ std::vector<std::string_view> splitWords(std::string_view line) {
     return words;
 }
 
-std::string quoted(std::string_view word) {
-    std::string text = "'";
-    for (char c : word) {
-        const auto byte = static_cast<unsigned char>(c);
-        text += byte >= 32 && byte < 127 ? c : '?';
-    }
-    return text + "'";
-}
-
 bool isCharacterWord(char c) { return c > ' ' && c < 127 && c != '#'; }
 
 // A whole decimal number from 1 to 255, or nothing.
@@ -98,7 +90,7 @@ Keystroke parseKey(int line, std::string_view word) {
         if (named.name == word) return named.key;
     }
     if (const auto numbered = parseNumberedKey(word)) return *numbered;
-    throw ScriptError(line, "unknown key " + quoted(word));
+    throw ScriptError(line, "unknown key " + quotedWord(word));
 }
 
 std::int64_t parseMilliseconds(int line, std::string_view word) {
@@ -107,7 +99,7 @@ std::int64_t parseMilliseconds(int line, std::string_view word) {
     const bool whole = error == std::errc{} && end == word.data() + word.size() && word[0] != '-';
     if (!whole || ms > maxWaitMs) {
         throw ScriptError(line, "wait needs a whole number of milliseconds from 0 to " +
-                                    std::to_string(maxWaitMs) + ", not " + quoted(word));
+                                    std::to_string(maxWaitMs) + ", not " + quotedWord(word));
     }
     return ms;
 }
@@ -134,7 +126,7 @@ Nanoseconds parseAtTime(int line, std::string_view word) {
                             allDigits(fraction);
     if (!wholeOk || !fractionOk) {
         throw ScriptError(line, "at needs a time in milliseconds from 0 to " + std::to_string(maxWaitMs) +
-                                    " with at most six decimals, not " + quoted(word));
+                                    " with at most six decimals, not " + quotedWord(word));
     }
     std::int64_t ns = 0;
     for (std::size_t i = 0; i < 6; ++i) ns = ns * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
@@ -163,7 +155,7 @@ Command parseCommand(int line, const std::vector<std::string_view>& words) {
     } else if (verb == "shot") {
         expectArguments(line, words, 1);
         if (!isValidShotName(words[1])) {
-            throw ScriptError(line, "bad shot name " + quoted(words[1]) +
+            throw ScriptError(line, "bad shot name " + quotedWord(words[1]) +
                                         ": use letters, digits, '-', '_' and '.', not first '.'");
         }
         command.kind = CommandKind::shot;
@@ -176,7 +168,7 @@ Command parseCommand(int line, const std::vector<std::string_view>& words) {
         command.kind = CommandKind::computer;
         command.computer = *request;
     } else {
-        throw ScriptError(line, "unknown command " + quoted(verb));
+        throw ScriptError(line, "unknown command " + quotedWord(verb));
     }
     return command;
 }
@@ -243,7 +235,7 @@ std::vector<Command> parseScript(std::string_view text) {
         if (words.empty() || words[0][0] == '#') continue;
         Command command = parseCommand(line, words);
         if (command.kind == CommandKind::shot && !shotNames.insert(command.shotName).second) {
-            throw ScriptError(line, "shot name " + quoted(command.shotName) + " used twice");
+            throw ScriptError(line, "shot name " + quotedWord(command.shotName) + " used twice");
         }
         if (command.kind == CommandKind::computer) checkComputerPlace(commands, command);
         if (command.kind == CommandKind::at) {

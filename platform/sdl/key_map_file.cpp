@@ -37,12 +37,12 @@ bool parseLine(std::string_view line, const KeyMap& map, KeyMap::Entry& entry, s
     const std::string keyName(trimmed(line.substr(equals + 1)));
     const auto* known = std::find_if(actions.begin(), actions.end(), [&](const auto& a) { return a.first == action; });
     if (known == actions.end()) {
-        return refuse(why, "unknown action '" + std::string(action) +
-                               "' (player1.left, player1.right, player2.left or player2.right)");
+        return refuse(why, "unknown action " + quotedWord(action) +
+                               " (player1.left, player1.right, player2.left or player2.right)");
     }
     entry.key = SDL_GetScancodeFromName(keyName.c_str());
-    if (entry.key == SDL_SCANCODE_UNKNOWN) return refuse(why, "unknown key '" + keyName + "'");
-    if (map.find(entry.key)) return refuse(why, "key '" + keyName + "' is mapped twice");
+    if (entry.key == SDL_SCANCODE_UNKNOWN) return refuse(why, "unknown key " + quotedWord(keyName));
+    if (map.find(entry.key)) return refuse(why, "key " + quotedWord(keyName) + " is mapped twice");
     entry.stroke = known->second;
     return true;
 }

@@ -2,6 +2,7 @@
 #include "platform/sdl/window_options.h"
 
 #include "platform/realtime/session_recorder.h"
+#include "platform/refusal.h"
 
 namespace platform {
 
@@ -34,7 +35,7 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
             } else if (mode == "integer") {
                 options.scaling = Scaling::integer;
             } else {
-                error = mode.empty() ? "--scale needs smooth or integer" : "unknown scaling '" + mode + "'";
+                error = mode.empty() ? "--scale needs smooth or integer" : "unknown scaling " + quotedWord(mode);
                 return std::nullopt;
             }
         } else if (args[i] == "--computer") {
@@ -45,7 +46,7 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
             options.network = network;
             --i;  // it moved past its words
         } else {
-            if (error.empty()) error = network ? "only one of --host and --join" : "unknown option '" + args[i] + "'";
+            if (error.empty()) error = network ? "only one of --host and --join" : "unknown option " + quotedWord(args[i]);
             return std::nullopt;
         }
     }

@@ -103,6 +103,7 @@ TEST(Script, BadLinesAreNamed) {
         {"computer 1 0", 1, "the level is 1 to 5"},
         {"computer 1 2 -1", 1, "the seed"},
         {"computer 1 2 4294967296", 1, "the seed"},
+        {"computer 1 2 42\xb0" "95", 1, "not '42?95'"},
         {"untilkey\ncomputer 1 2", 2, "before every other command"},
         {"computer 1 2\ncomputer 1 3", 2, "player 1 chosen twice"},
         {"key code:0", 1, "unknown key"},
