@@ -8,7 +8,8 @@
 # the tick on the virtual clock (modelled_ms; modelled_draw_ms without the
 # pause); WholeMatch, a 3-round match in-process, and StartUpToTitle, start-up
 # until the title waits for a key, each with its virtual time (virtual_s);
-# BothRiderViews and DenseField*, the view passes and the drawing layer alone;
+# BothRiderViews, the view passes alone; Field/* and FaceGrowth, the drawing
+# layer alone beside its memset bound (bench/graphics_bench.cpp says more);
 # TopLevelDecision, the strongest computer rider's decision for one tick on
 # an open, a mid-round and a late arena (virtual_ns: what it adds to the
 # virtual clock, always 0).
