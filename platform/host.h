@@ -66,7 +66,7 @@ public:
 // the program (ProgramStop with byHost set).
 class NullHost : public Host {
 public:
-    void clockAdvanced(Nanoseconds) override {}
+    void clockAdvanced(Nanoseconds) override;  // asks to be left quiet
     void waitForKeystroke() override { throw ProgramStop{0, true}; }
     void speakerChanged(Nanoseconds, int) override {}
     bool openDisplay(int, int, std::string&) override { return true; }

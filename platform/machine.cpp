@@ -3,6 +3,7 @@
 #include "platform/machine.h"
 
 #include <iostream>
+#include <limits>
 
 #include "platform/key_timeline.h"
 #include "platform/machine_state.h"
@@ -53,8 +54,12 @@ void advanceClockTo(Nanoseconds when) {
     Machine& m = machine();
     if (when > m.clock) m.clock = when;
     feedKeyTimeline(m.clock);
-    currentHost().clockAdvanced(m.clock);
+    if (m.clock >= m.hostQuietUntil) currentHost().clockAdvanced(m.clock);
 }
+
+void quietUntil(Nanoseconds when) { machine().hostQuietUntil = when; }
+
+void NullHost::clockAdvanced(Nanoseconds) { quietUntil(std::numeric_limits<Nanoseconds>::max()); }
 
 namespace {
 

@@ -17,6 +17,10 @@ Nanoseconds now();
 void chargeTime(Nanoseconds cost);
 // Moves the clock forward to `when` (hosts, while the program waits for a key).
 void advanceClockTo(Nanoseconds when);
+// For hosts: Host::clockAdvanced is not called again until the clock reaches
+// `when`, which spares every graphics call a call into the host. Holds until
+// the host calls it again or the machine is started afresh.
+void quietUntil(Nanoseconds when);
 
 // The BIOS keyboard buffer: keyBufferSize keystrokes; a keystroke that finds
 // it full is dropped. Returns false when dropped.

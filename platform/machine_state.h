@@ -27,6 +27,7 @@ struct KeyBuffer {
 struct Machine {
     Nanoseconds clock = 0;
     Host* host = nullptr;
+    Nanoseconds hostQuietUntil = 0;  // see quietUntil
     KeyBuffer keys;
     // The scan code of a two-code key whose 0 has been read.
     std::optional<std::uint8_t> pendingScanCode;

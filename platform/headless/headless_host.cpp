@@ -36,7 +36,9 @@ HeadlessHost::HeadlessHost(std::string_view script, std::filesystem::path outDir
 
 void HeadlessHost::clockAdvanced(Nanoseconds now) {
     if (live) live->advanced(now);
-    if (!runningScript) runScript(false);
+    // Before its deadline the command waiting now (a wait, at or untilkey)
+    // cannot end; most graphics calls return here.
+    if (!runningScript && now >= deadline) runScript(false);
 }
 
 void HeadlessHost::waitForKeystroke() { runScript(true); }

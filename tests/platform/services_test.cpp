@@ -166,6 +166,20 @@ TEST_F(Services, EachCallAdvancesTheClockAndTellsTheHost) {
     }
 }
 
+TEST_F(Services, AQuietHostHearsOfTheClockFromItsTimeOn) {
+    platform::quietUntil(30'000'000);
+    waitMilliseconds(20);
+    EXPECT_EQ(host.lastAdvance, -1);
+    waitMilliseconds(10);
+    EXPECT_EQ(host.lastAdvance, 30'000'000);
+    waitMilliseconds(1);
+    EXPECT_EQ(host.lastAdvance, 31'000'000);
+    platform::quietUntil(100'000'000);
+    platform::startMachine(host);  // a fresh machine forgets it
+    waitMilliseconds(1);
+    EXPECT_EQ(host.lastAdvance, 1'000'000);
+}
+
 TEST_F(Services, TonesOfEighteenHertzOrLessChangeNothing) {
     struct Case {
         const char* name;
