@@ -3,6 +3,7 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 
@@ -19,9 +20,14 @@ namespace {
 // The light hatch: one row and one column of every 8x8 cell.
 constexpr std::uint8_t hatchRows[8] = {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
 
+// Out of line: building the record costs far more than the test before it.
+[[gnu::noinline]] void recordCall(const char* name, std::initializer_list<int> args) {
+    platform::recordGraphicsCall({name, args, ""});
+}
+
 template <typename... Args>
 void record(const char* name, Args... args) {
-    if (platform::recordingGraphics()) platform::recordGraphicsCall({name, {int(args)...}, ""});
+    if (platform::recordingGraphics()) recordCall(name, {int(args)...});
 }
 
 // The open VGA; ends the program when no mode is open.
@@ -172,10 +178,10 @@ void fillpoly(int numPoints, const int* points) {
     recordPoints("fillpoly", numPoints, points);
     const Vga& v = drawing();
     const Corners corners(numPoints, points);
-    const std::int64_t filled = raster::fillPolygon(v.canvas, v.fill, corners.begin(), corners.size());
-    const std::int64_t drawn = raster::drawPolyline(v.canvas, v.colour, corners.begin(), corners.size(), true);
-    charge(costs().callNs + costs().shapeSetupNs + filled * costs().fillPixelNs +
-           drawn * costs().linePixelNs);
+    const raster::FilledShape drawn =
+        raster::fillOutlinedPolygon(v.canvas, v.fill, v.colour, corners.begin(), corners.size());
+    charge(costs().callNs + costs().shapeSetupNs + drawn.filled * costs().fillPixelNs +
+           drawn.outlined * costs().linePixelNs);
 }
 
 void ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius) {
@@ -191,10 +197,10 @@ void ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadiu
 void fillellipse(int x, int y, int xRadius, int yRadius) {
     record("fillellipse", x, y, xRadius, yRadius);
     const Vga& v = drawing();
-    const std::int64_t filled = raster::fillEllipse(v.canvas, v.fill, {x, y}, xRadius, yRadius);
-    const std::int64_t drawn = raster::drawEllipse(v.canvas, v.colour, {x, y}, xRadius, yRadius, {});
-    charge(costs().callNs + costs().shapeSetupNs + filled * costs().fillPixelNs +
-           drawn * costs().linePixelNs);
+    const raster::FilledShape drawn =
+        raster::fillOutlinedEllipse(v.canvas, v.fill, v.colour, {x, y}, xRadius, yRadius);
+    charge(costs().callNs + costs().shapeSetupNs + drawn.filled * costs().fillPixelNs +
+           drawn.outlined * costs().linePixelNs);
 }
 
 void settextstyle(int font, int direction, int size) {

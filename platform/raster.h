@@ -34,22 +34,19 @@ struct Canvas {
     int clipBottom = 0;
 };
 
-// A fill: an 8x8 cell of palette indices repeated across the page, aligned
-// to page coordinates; solid fills are a single colour and have no cells.
+// A fill: one colour, solid or where an 8x8 bitmap repeated across the page
+// (aligned to page coordinates, bit 7 leftmost) has a bit set, black
+// elsewhere. Small, as fills change with nearly every face drawn.
 struct Fill {
-    bool solid = true;
     std::uint8_t colour = 0;
-    std::uint8_t cells[8][8];
+    const std::uint8_t* rows = nullptr;  // the bitmap's 8 rows; none when solid
+
+    bool solid() const { return rows == nullptr; }
 };
 
-inline Fill solidFill(std::uint8_t colour) {
-    Fill fill;
-    fill.colour = colour;
-    return fill;
-}
-// Fill colour where the 8x8 bitmap `rows` has a bit set (bit 7 leftmost),
-// black elsewhere.
-Fill patternFill(const std::uint8_t (&rows)[8], std::uint8_t colour);
+inline Fill solidFill(std::uint8_t colour) { return {colour, nullptr}; }
+// `rows` must outlive the fill.
+inline Fill patternFill(const std::uint8_t (&rows)[8], std::uint8_t colour) { return {colour, rows}; }
 
 // The rectangle between two corners, edges included.
 std::int64_t fillRect(const Canvas& canvas, const Fill& fill, Point a, Point b);
@@ -61,9 +58,15 @@ std::int64_t drawLine(const Canvas& canvas, std::uint8_t colour, Point a, Point 
 // Lines from each point to the next; closed adds the last to the first.
 std::int64_t drawPolyline(const Canvas& canvas, std::uint8_t colour, const Point* points, int count,
                           bool closed);
-// The interior of a polygon (even-odd rule, pixel centres inside); its
-// outline is the caller's.
-std::int64_t fillPolygon(const Canvas& canvas, const Fill& fill, const Point* points, int count);
+// The pixels a filled, outlined shape wrote: its interior and its outline.
+struct FilledShape {
+    std::int64_t filled;
+    std::int64_t outlined;
+};
+// A polygon's interior (even-odd rule, pixel centres inside) in the fill,
+// then its closed outline in `colour`.
+FilledShape fillOutlinedPolygon(const Canvas& canvas, const Fill& fill, std::uint8_t colour,
+                                const Point* points, int count);
 
 // An ellipse arc, counter-clockwise from startDegrees through sweepDegrees
 // (360 or more: whole). Radii in pixels; negative radii count as positive.
@@ -73,37 +76,51 @@ struct Arc {
 };
 std::int64_t drawEllipse(const Canvas& canvas, std::uint8_t colour, Point centre, Coord xRadius,
                          Coord yRadius, Arc arc);
-// The pixels inside the whole ellipse outline drawEllipse draws.
-std::int64_t fillEllipse(const Canvas& canvas, const Fill& fill, Point centre, Coord xRadius,
-                         Coord yRadius);
+// The pixels inside the whole ellipse outline drawEllipse draws, in the
+// fill, and that outline in `colour`.
+FilledShape fillOutlinedEllipse(const Canvas& canvas, const Fill& fill, std::uint8_t colour,
+                                Point centre, Coord xRadius, Coord yRadius);
 
-// memset for the short runs faces are made of, without the call: runs
-// under 16 bytes become two overlapping stores.
+// memset for the short runs faces are made of, without the call and with
+// few branches, since run lengths follow no pattern a branch predictor
+// could learn: up to 64 bytes are four overlapping stores of 16 or of 4
+// bytes (some of them the same store twice), or three single bytes.
 inline void fillBytes(std::uint8_t* p, std::uint8_t value, std::size_t n) {
     if (n >= 16) {
-        std::memset(p, value, n);
-    } else if (n >= 8) {
-        const std::uint64_t v = 0x0101010101010101ull * value;
-        std::memcpy(p, &v, 8);
-        std::memcpy(p + n - 8, &v, 8);
+        if (n > 64) {
+            std::memset(p, value, n);
+            return;
+        }
+        std::uint8_t v[16];
+        std::memset(v, value, 16);
+        const std::size_t inner = n > 32 ? 16 : 0;
+        std::memcpy(p, v, 16);
+        std::memcpy(p + inner, v, 16);
+        std::memcpy(p + n - 16 - inner, v, 16);
+        std::memcpy(p + n - 16, v, 16);
     } else if (n >= 4) {
         const std::uint32_t v = 0x01010101u * value;
+        const std::size_t inner = n >= 8 ? 4 : 0;
         std::memcpy(p, &v, 4);
+        std::memcpy(p + inner, &v, 4);
+        std::memcpy(p + n - 4 - inner, &v, 4);
         std::memcpy(p + n - 4, &v, 4);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) p[i] = value;
+    } else if (n > 0) {
+        p[0] = value;
+        p[n / 2] = value;
+        p[n - 1] = value;
     }
 }
 
 // Writes a fill over the pixels from..to of page row y (`row` points at
 // the row's start); no clipping.
 inline void writeRow(std::uint8_t* row, const Fill& fill, Coord y, Coord from, Coord to) {
-    if (fill.solid) {
+    if (fill.solid()) {
         fillBytes(row + from, fill.colour, static_cast<std::size_t>(to - from + 1));
         return;
     }
-    const std::uint8_t* cells = fill.cells[y & 7];
-    for (Coord x = from; x <= to; ++x) row[x] = cells[x & 7];
+    const unsigned bits = fill.rows[y & 7];
+    for (Coord x = from; x <= to; ++x) row[x] = bits & (0x80u >> (x & 7)) ? fill.colour : 0;
 }
 
 // One row of a fill from left to right in page coordinates, clipped.
@@ -115,6 +132,18 @@ inline std::int64_t fillSpan(const Canvas& canvas, const Fill& fill, Coord y, Co
     if (from > to) return 0;
     writeRow(canvas.pixels + y * canvas.pitch, fill, y, from, to);
     return to - from + 1;
+}
+
+// One column of a colour from top to bottom in page coordinates, clipped.
+inline std::int64_t fillColumn(const Canvas& canvas, std::uint8_t colour, Coord x, Coord top,
+                               Coord bottom) {
+    top = std::max<Coord>(top, canvas.clipTop);
+    bottom = std::min<Coord>(bottom, canvas.clipBottom);
+    if (x < canvas.clipLeft || x > canvas.clipRight || top > bottom) return 0;
+    const std::ptrdiff_t pitch = canvas.pitch;  // a local: the byte stores could alias it
+    std::uint8_t* p = canvas.pixels + top * pitch + x;
+    for (Coord y = top; y <= bottom; ++y, p += pitch) *p = colour;
+    return bottom - top + 1;
 }
 
 }  // namespace platform::raster

@@ -1,6 +1,7 @@
 // Ellipses row by row. Each row's outline run is found directly from the
 // curve, so only the rows inside the clip rectangle are visited and a
-// huge ellipse costs its visible part.
+// huge ellipse costs its visible part. Rows are visited in pairs mirrored
+// about the centre row, each pair's run computed once.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -22,16 +23,6 @@ double halfWidth(Coord rx, Coord ry, double y) {
     if (y >= double(ry)) return 0;
     const double t = y / double(ry);
     return double(rx) * std::sqrt(1 - t * t);
-}
-
-// Where the curve is flat the run covers every column whose curve point
-// rounds into this row; where it is steep the run is the one column nearest
-// the curve. Neighbouring rows' runs touch, so the outline is connected.
-RowRun rowRun(Coord rx, Coord ry, Coord j) {
-    const Coord nearest = Coord(std::floor(halfWidth(rx, ry, double(j)) + 0.5));
-    const Coord lo = j == ry ? 0 : Coord(std::floor(halfWidth(rx, ry, double(j) + 0.5))) + 1;
-    const Coord hi = j == 0 ? rx : Coord(std::floor(halfWidth(rx, ry, double(j) - 0.5)));
-    return {std::min(lo, nearest), std::max(hi, nearest)};
 }
 
 // The rows of the ellipse that the clip rectangle shows.
@@ -85,43 +76,67 @@ std::int64_t arcSpan(const Canvas& canvas, std::uint8_t colour, Point centre, Co
     return written;
 }
 
-std::int64_t outlineSpan(const Canvas& canvas, std::uint8_t colour, Point centre, Coord y,
-                         Coord left, Coord right, Coord rx, Coord ry, const Arc& arc) {
-    if (arc.sweepDegrees >= 360) return fillSpan(canvas, solidFill(colour), y, left, right);
-    return arcSpan(canvas, colour, centre, y, left, right, rx, ry, arc);
+// The outline of a row, written by write(left, right): one run through the
+// centre column cx, or two.
+template <typename WriteRun>
+std::int64_t outlineRow(Coord cx, RowRun run, WriteRun write) {
+    if (run.lo == 0) return write(cx - run.hi, cx + run.hi);
+    return write(cx - run.hi, cx - run.lo) + write(cx + run.lo, cx + run.hi);
+}
+
+// Calls visit(y, run) for every visible row, j = 0, 1, ... rows from the
+// centre row in turn, each j's run shared by its two rows. Where the curve
+// is flat the run covers every column whose curve point rounds into the
+// row; where it is steep it is the one column nearest the curve.
+// Neighbouring rows' runs touch, so the outline is connected. Half-widths
+// are never negative, so truncation floors them.
+template <typename Visit>
+void forEachRow(const PlacedEllipse& e, Visit visit) {
+    const Coord cy = e.centre.y;
+    const Coord nearest = e.rows.first > cy ? e.rows.first - cy : e.rows.last < cy ? cy - e.rows.last : 0;
+    const Coord farthest = std::max(cy - e.rows.first, e.rows.last - cy);
+    // The curve half a row nearer the centre (unused on the centre row).
+    double above = nearest > 0 ? halfWidth(e.rx, e.ry, double(nearest) - 0.5) : 0;
+    for (Coord j = nearest; j <= farthest; ++j) {
+        const double below = halfWidth(e.rx, e.ry, double(j) + 0.5);
+        const Coord closest = Coord(halfWidth(e.rx, e.ry, double(j)) + 0.5);
+        const Coord lo = j == e.ry ? 0 : Coord(below) + 1;
+        const Coord hi = j == 0 ? e.rx : Coord(above);
+        const RowRun run{std::min(lo, closest), std::max(hi, closest)};
+        if (cy - j >= e.rows.first && cy - j <= e.rows.last) visit(cy - j, run);
+        if (j > 0 && cy + j >= e.rows.first && cy + j <= e.rows.last) visit(cy + j, run);
+        above = below;
+    }
 }
 
 }  // namespace
 
 std::int64_t drawEllipse(const Canvas& canvas, std::uint8_t colour, Point centre, Coord xRadius,
                          Coord yRadius, Arc arc) {
-    const auto [c, rx, ry, rows] = place(canvas, centre, xRadius, yRadius);
-    centre = c;
+    const PlacedEllipse e = place(canvas, centre, xRadius, yRadius);
+    const Fill ink = solidFill(colour);
+    const bool whole = arc.sweepDegrees >= 360;
     std::int64_t written = 0;
-    for (Coord y = rows.first; y <= rows.last; ++y) {
-        const RowRun run = rowRun(rx, ry, y > centre.y ? y - centre.y : centre.y - y);
-        if (run.lo == 0) {
-            written += outlineSpan(canvas, colour, centre, y, centre.x - run.hi, centre.x + run.hi,
-                                   rx, ry, arc);
-            continue;
-        }
-        written += outlineSpan(canvas, colour, centre, y, centre.x - run.hi, centre.x - run.lo, rx,
-                               ry, arc);
-        written += outlineSpan(canvas, colour, centre, y, centre.x + run.lo, centre.x + run.hi, rx,
-                               ry, arc);
-    }
+    forEachRow(e, [&](Coord y, RowRun run) {
+        written += outlineRow(e.centre.x, run, [&](Coord left, Coord right) {
+            return whole ? fillSpan(canvas, ink, y, left, right)
+                         : arcSpan(canvas, colour, e.centre, y, left, right, e.rx, e.ry, arc);
+        });
+    });
     return written;
 }
 
-std::int64_t fillEllipse(const Canvas& canvas, const Fill& fill, Point centre, Coord xRadius,
-                         Coord yRadius) {
-    const auto [c, rx, ry, rows] = place(canvas, centre, xRadius, yRadius);
-    centre = c;
-    std::int64_t written = 0;
-    for (Coord y = rows.first; y <= rows.last; ++y) {
-        const RowRun run = rowRun(rx, ry, y > centre.y ? y - centre.y : centre.y - y);
-        if (run.lo > 0) written += fillSpan(canvas, fill, y, centre.x - run.lo + 1, centre.x + run.lo - 1);
-    }
+FilledShape fillOutlinedEllipse(const Canvas& canvas, const Fill& fill, std::uint8_t colour,
+                                Point centre, Coord xRadius, Coord yRadius) {
+    const PlacedEllipse e = place(canvas, centre, xRadius, yRadius);
+    const Fill ink = solidFill(colour);
+    const Coord cx = e.centre.x;
+    FilledShape written{0, 0};
+    // The fill lies between a row's outline runs: the two never share a pixel.
+    forEachRow(e, [&](Coord y, RowRun run) {
+        if (run.lo > 0) written.filled += fillSpan(canvas, fill, y, cx - run.lo + 1, cx + run.lo - 1);
+        written.outlined += outlineRow(cx, run, [&](Coord left, Coord right) { return fillSpan(canvas, ink, y, left, right); });
+    });
     return written;
 }
 

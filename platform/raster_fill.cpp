@@ -5,18 +5,6 @@
 
 namespace platform::raster {
 
-Fill patternFill(const std::uint8_t (&rows)[8], std::uint8_t colour) {
-    Fill fill;
-    fill.solid = false;
-    fill.colour = colour;
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            fill.cells[y][x] = (rows[y] & (0x80 >> x)) ? colour : 0;
-        }
-    }
-    return fill;
-}
-
 namespace {
 
 struct Box {
@@ -36,7 +24,7 @@ std::int64_t fillBox(const Canvas& canvas, const Fill& fill, Box box) {
     const Coord right = std::min<Coord>(box.right, canvas.clipRight);
     if (top > bottom || left > right) return 0;
     const auto width = static_cast<std::size_t>(right - left + 1);
-    if (fill.solid) {
+    if (fill.solid()) {
         std::uint8_t* row = canvas.pixels + top * canvas.pitch + left;
         for (Coord y = top; y <= bottom; ++y, row += canvas.pitch) fillBytes(row, fill.colour, width);
     } else {
@@ -54,13 +42,12 @@ std::int64_t fillRect(const Canvas& canvas, const Fill& fill, Point a, Point b) 
 std::int64_t outlineRect(const Canvas& canvas, std::uint8_t colour, Point a, Point b) {
     const Box box = pageBox(canvas, a, b);
     const Fill ink = solidFill(colour);
-    std::int64_t written = fillBox(canvas, ink, {box.left, box.top, box.right, box.top});
+    std::int64_t written = fillSpan(canvas, ink, box.top, box.left, box.right);
     if (box.bottom == box.top) return written;
-    written += fillBox(canvas, ink, {box.left, box.bottom, box.right, box.bottom});
-    const Box left{box.left, box.top + 1, box.left, box.bottom - 1};
-    written += fillBox(canvas, ink, left);
+    written += fillSpan(canvas, ink, box.bottom, box.left, box.right);
+    written += fillColumn(canvas, colour, box.left, box.top + 1, box.bottom - 1);
     if (box.right == box.left) return written;
-    return written + fillBox(canvas, ink, {box.right, box.top + 1, box.right, box.bottom - 1});
+    return written + fillColumn(canvas, colour, box.right, box.top + 1, box.bottom - 1);
 }
 
 }  // namespace platform::raster

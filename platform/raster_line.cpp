@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/raster.h"
+#include "platform/raster_rows.h"
 
 namespace platform::raster {
 
@@ -17,10 +18,6 @@ struct Run {
     Coord u0, v0, du, dv;
     Coord uMin, uMax, vMin, vMax;  // clip range, mirrored like v
 };
-
-// Lines within this reach of the page solve their clipping in 64 bits;
-// longer ones need 128.
-constexpr Coord nearReach = Coord(1) << 24;
 
 // Smallest integer >= n / d, for d > 0.
 template <typename Wide>
@@ -44,6 +41,31 @@ std::pair<Coord, Coord> visibleSteps(const Run& r) {
     return {static_cast<Coord>(first), static_cast<Coord>(last)};
 }
 
+// Lines at least this many times wider than high are written a row's run
+// at a time rather than a pixel at a time.
+constexpr Coord flatRatio = 4;
+
+// Steps first..last of a flat run from p (step first's pixel), whose v
+// axis is the page's rows. Row k = v - v0 holds the steps up to
+// floor(((2k + 1) du - 1) / (2 dv)).
+template <typename Wide>
+void drawRows(std::uint8_t* p, std::uint8_t colour, const Run& r, Coord v, Coord first, Coord last,
+              std::ptrdiff_t rowStep) {
+    const Wide end = Wide(2 * (v - r.v0) + 1) * r.du - 1;  // never negative
+    const Coord twoDv = 2 * r.dv;
+    // The quotient is a step of this line, so it fits.
+    const Division rowOfFirst = sizeof(Wide) > sizeof(Coord)
+                               ? Division{static_cast<Coord>(end / twoDv), static_cast<Coord>(end % twoDv)}
+                               : divide(static_cast<Coord>(end), twoDv);
+    SteppedQuotient rowEnd(rowOfFirst, twoDv, divide(2 * r.du, twoDv));
+    for (Coord t = first; t <= last; rowEnd.forward()) {
+        const Coord length = std::min(rowEnd.value(), last) - t + 1;
+        fillBytes(p, colour, static_cast<std::size_t>(length));
+        p += length + rowStep;
+        t += length;
+    }
+}
+
 // Draws a run whose u axis advances the pointer by uStep and whose v axis by
 // vStep (negated when v was mirrored).
 template <typename Wide>
@@ -63,6 +85,10 @@ std::int64_t drawRun(std::uint8_t* origin, std::uint8_t colour, const Run& r, bo
     const std::ptrdiff_t minorStep = mirrored ? -vStep : vStep;
     const Coord twoDv = 2 * r.dv;
     const Coord count = last - first + 1;
+    if (uStep == 1 && r.dv > 0 && r.du >= flatRatio * r.dv) {
+        drawRows<Wide>(p, colour, r, v, first, last, minorStep);
+        return count;
+    }
     // Branch-free steps: a slanted line's steps follow no pattern a branch
     // predictor could learn.
     for (Coord i = 0; i < count; ++i) {
@@ -91,16 +117,6 @@ std::int64_t drawMajor(std::uint8_t* origin, std::uint8_t colour, Point a, Point
                 : drawRun<__int128>(origin, colour, r, mirrored, uStep, vStep);
 }
 
-// A vertical line in page coordinates, within the clip columns.
-std::int64_t drawColumn(const Canvas& canvas, std::uint8_t colour, Coord x, Coord top, Coord bottom) {
-    top = std::max<Coord>(top, canvas.clipTop);
-    bottom = std::min<Coord>(bottom, canvas.clipBottom);
-    const std::ptrdiff_t pitch = canvas.pitch;  // a local: the byte stores could alias it
-    std::uint8_t* p = canvas.pixels + top * pitch + x;
-    for (Coord y = top; y <= bottom; ++y, p += pitch) *p = colour;
-    return bottom - top + 1;
-}
-
 }  // namespace
 
 std::int64_t drawLine(const Canvas& canvas, std::uint8_t colour, Point a, Point b) {
@@ -113,7 +129,7 @@ std::int64_t drawLine(const Canvas& canvas, std::uint8_t colour, Point a, Point 
     if (a.y == b.y) {
         return fillSpan(canvas, solidFill(colour), a.y, std::min(a.x, b.x), std::max(a.x, b.x));
     }
-    if (a.x == b.x) return drawColumn(canvas, colour, a.x, std::min(a.y, b.y), std::max(a.y, b.y));
+    if (a.x == b.x) return fillColumn(canvas, colour, a.x, std::min(a.y, b.y), std::max(a.y, b.y));
     const Coord dx = a.x > b.x ? a.x - b.x : b.x - a.x;
     const Coord dy = a.y > b.y ? a.y - b.y : b.y - a.y;
     if (dx >= dy) {

@@ -6,39 +6,22 @@
 #include <vector>
 
 #include "platform/raster.h"
+#include "platform/raster_rows.h"
 
 namespace platform::raster {
 
 namespace {
 
-// A non-horizontal edge, crossing the rows top <= y < bottom.
-struct Edge {
-    Coord top, bottom;
-    double xAtTop, slope;  // x per row
-
-    double xAt(Coord y) const { return xAtTop + double(y - top) * slope; }
-};
-
 // Faces have four or five corners; larger polygons take the heap.
 constexpr int stackCorners = 16;
 
-// Pixel centres from `from` up to `to` fill. Crossings are clamped to just
-// outside the clip range first, so a shifted truncation rounds them.
-constexpr double roundingShift = 1 << 20;
-Coord ceilOf(double v) { return Coord(roundingShift) - Coord(roundingShift - v); }
-Coord floorOf(double v) { return Coord(v + roundingShift) - Coord(roundingShift); }
-
 Edge edgeBetween(const Canvas& canvas, Point a, Point b) {
-    if (a.y > b.y) std::swap(a, b);
-    return {a.y + canvas.originY, b.y + canvas.originY, double(a.x + canvas.originX),
-            double(b.x - a.x) / double(b.y - a.y)};
+    return edgeBetween(onPage(canvas, a), onPage(canvas, b));
 }
 
-// The span between two crossings of row y.
 inline std::int64_t fillBetween(const Canvas& canvas, const Fill& fill, Coord y, double a, double b) {
-    const Coord from = ceilOf(std::max(std::min(a, b), double(canvas.clipLeft - 1)));
-    const Coord to = floorOf(std::min(std::max(a, b), double(canvas.clipRight + 1)));
-    return from <= to ? fillSpan(canvas, fill, y, from, to) : 0;
+    const Span s = spanBetween(a, b, canvas.clipLeft, canvas.clipRight);
+    return s.from <= s.to ? fillSpan(canvas, fill, y, s.from, s.to) : 0;
 }
 
 // The rows of [top, bottom) that the clip rectangle shows.
@@ -103,15 +86,20 @@ std::int64_t fillStretch(const Canvas& canvas, const Fill& fill, Side& a, Side& 
     const Coord left = canvas.clipLeft, right = canvas.clipRight;
     const std::ptrdiff_t pitch = canvas.pitch;
     std::uint8_t* row = canvas.pixels + first * pitch;
+    if (sa == 0 && sb == 0) {  // between vertical sides: one span for every row
+        const Span s = spanBetween(a.x, b.x, left, right);
+        if (s.from > s.to) return 0;
+        for (Coord y = first; y < end; ++y, row += pitch) writeRow(row, fill, y, s.from, s.to);
+        return (end - first) * (s.to - s.from + 1);
+    }
     std::int64_t written = 0;
     for (Coord y = first; y < end; ++y, row += pitch) {
-        const Coord from = std::max(ceilOf(std::max(std::min(a.x, b.x), double(left - 1))), left);
-        const Coord to = std::min(floorOf(std::min(std::max(a.x, b.x), double(right + 1))), right);
+        const Span s = spanBetween(a.x, b.x, left, right);
         a.x += sa;
         b.x += sb;
-        if (from > to) continue;
-        writeRow(row, fill, y, from, to);
-        written += to - from + 1;
+        if (s.from > s.to) continue;
+        writeRow(row, fill, y, s.from, s.to);
+        written += s.to - s.from + 1;
     }
     return written;
 }
@@ -175,8 +163,7 @@ std::int64_t fillWith(const Canvas& canvas, const Fill& fill, const Point* point
     return fillGeneral(canvas, fill, points, count, edges, crossings);
 }
 
-}  // namespace
-
+// The interior of a polygon.
 std::int64_t fillPolygon(const Canvas& canvas, const Fill& fill, const Point* points, int count) {
     if (count < 3) return 0;
     const int top = topCorner(canvas, points, count);
@@ -189,6 +176,42 @@ std::int64_t fillPolygon(const Canvas& canvas, const Fill& fill, const Point* po
     std::vector<Edge> edges(2 * static_cast<std::size_t>(count));
     std::vector<double> crossings(static_cast<std::size_t>(count));
     return fillWith(canvas, fill, points, count, top, edges.data(), crossings.data());
+}
+
+// The closed outline over a solid fill of its own colour. A vertical side
+// crosses every row it spans but its last at a whole column, which that
+// row's span always includes: only the side's lowest pixel can be new, so
+// only that one is written. Counts the pixels of every side in full.
+std::int64_t outlineOverOwnFill(const Canvas& canvas, std::uint8_t colour, const Point* points,
+                                int count) {
+    std::int64_t written = 0;
+    for (int i = 0; i < count; ++i) {
+        const Point a = points[i], b = points[i + 1 == count ? 0 : i + 1];
+        if (a.x != b.x || a.y == b.y) {
+            written += drawLine(canvas, colour, a, b);
+            continue;
+        }
+        const Coord x = a.x + canvas.originX;
+        const Coord top = std::max<Coord>(std::min(a.y, b.y) + canvas.originY, canvas.clipTop);
+        const Coord bottom = std::max(a.y, b.y) + canvas.originY;
+        const Coord coveredEnd = std::min<Coord>(bottom - 1, canvas.clipBottom);
+        const bool inColumns = x >= canvas.clipLeft && x <= canvas.clipRight;
+        if (inColumns && top <= coveredEnd) written += coveredEnd - top + 1;
+        written += fillColumn(canvas, colour, x, bottom, bottom);
+    }
+    return written;
+}
+
+}  // namespace
+
+FilledShape fillOutlinedPolygon(const Canvas& canvas, const Fill& fill, std::uint8_t colour,
+                                const Point* points, int count) {
+    const bool onOwnFill = count >= 3 && fill.solid() && fill.colour == colour;
+    FilledShape face;
+    if (onOwnFill && fillOutlinedFace(canvas, colour, points, count, face)) return face;
+    const std::int64_t filled = fillPolygon(canvas, fill, points, count);
+    return {filled, onOwnFill ? outlineOverOwnFill(canvas, colour, points, count)
+                              : drawPolyline(canvas, colour, points, count, true)};
 }
 
 }  // namespace platform::raster
