@@ -41,4 +41,8 @@ private:
     std::vector<std::uint8_t> lastSender;  // a sockaddr, as bytes
 };
 
+// This machine's IPv4 addresses other than loopback, for the other player
+// to join: at most `most` of them.
+std::vector<std::string> localAddresses(std::size_t most);
+
 }  // namespace platform::net

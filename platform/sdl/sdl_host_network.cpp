@@ -30,7 +30,16 @@ SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, 
     // The other player has a machine of their own: every pad here is ours.
     gamepads.playAll(options.role == net::Role::host ? 1 : 2);
     display->setTitleDetail(network->statusText());
-    display->show(noticePicture({network->waitingText(), playerLine(options), "Close the window to give up."}));
+    std::vector<std::string> lines{network->waitingText()};
+    if (options.role == net::Role::host) {
+        const std::vector<std::string> addresses = net::localAddresses(3);
+        std::string line = "This machine:";
+        for (const std::string& address : addresses) line += " " + address;
+        if (!addresses.empty()) lines.push_back(line);
+    }
+    lines.push_back(playerLine(options));
+    lines.push_back("Close the window to give up.");
+    display->show(noticePicture(lines));
     while (!network->waitForStart(net::NetPlay::pollInterval)) {
         pumpEvents();
         if (network->end()) return NetworkStart::ended;
