@@ -7,14 +7,10 @@
 
 namespace platform {
 
-namespace {
-
-KeyTimeline* attached = nullptr;
-
-}  // namespace
+KeyTimeline* detail::attachedTimeline = nullptr;
 
 KeyTimeline::~KeyTimeline() {
-    if (attached == this) attached = nullptr;
+    if (detail::attachedTimeline == this) detail::attachedTimeline = nullptr;
 }
 
 void KeyTimeline::add(TimedKeystroke key) {
@@ -36,11 +32,7 @@ void KeyTimeline::feedDue(Nanoseconds now) {
     }
 }
 
-void attachKeyTimeline(KeyTimeline* timeline) { attached = timeline; }
-
-void feedKeyTimeline(Nanoseconds now) {
-    if (attached) attached->feedDue(now);
-}
+void attachKeyTimeline(KeyTimeline* timeline) { detail::attachedTimeline = timeline; }
 
 Nanoseconds liveStamp(Nanoseconds heardAt) { return std::max(now() + 1, heardAt); }
 
