@@ -2,6 +2,7 @@
 #include <cctype>
 #include <functional>
 
+#include "platform/timing_model.h"
 #include "tests/platform/graphics_fixture.h"
 
 namespace {
@@ -127,6 +128,54 @@ TEST_F(GraphicsTest, LinePixelsDoNotDependOnDirection) {
         cleardevice();
         drawpoly(2, backward);
         EXPECT_EQ(Region(0, 0, 110, 100), there) << l[0] << "," << l[1] << " " << l[2] << "," << l[3];
+    }
+}
+
+// Four corners with two vertical sides, filled in the outline's colour (the
+// view's walls), take a path of their own. With the first corner repeated at
+// the end the same polygon takes the general one: the two must agree, in
+// pixels and in modelled time, but for the one pixel the repeated corner's
+// extra line adds where it is visible.
+TEST_F(GraphicsTest, WallFacesDrawAsAnyPolygonDoes) {
+    struct Face {
+        const char* name;
+        int corners[8];
+        bool clipped;  // to the viewport (20, 10)-(120, 70)
+    };
+    const Face faces[] = {
+        {"sloping apart", {10, 20, 60, 30, 60, 50, 10, 70}, false},
+        {"flat upper side, steep lower", {10, 20, 200, 25, 200, 40, 10, 110}, false},
+        {"level upper side, rising lower", {10, 20, 60, 20, 60, 40, 10, 50}, false},
+        {"vertical sides first", {60, 30, 60, 50, 10, 70, 10, 20}, false},
+        {"drawn the other way round", {10, 70, 60, 50, 60, 30, 10, 20}, false},
+        {"cut on every side", {-30, -10, 150, 20, 150, 80, -30, 120}, true},
+        {"cut at the top inside a slope", {30, 2, 110, 30, 110, 40, 30, 60}, true},
+        {"crossed", {10, 20, 60, 50, 60, 30, 10, 70}, false},
+        {"sides without a row in common", {10, 20, 60, 80, 60, 90, 10, 30}, false},
+    };
+    for (const Face& f : faces) {
+        SCOPED_TRACE(f.name);
+        std::vector<std::string> pictures[2];
+        platform::Nanoseconds elapsed[2];
+        for (int general = 0; general < 2; ++general) {
+            setviewport(0, 0, 639, 479, 1);
+            cleardevice();
+            if (f.clipped) setviewport(20, 10, 120, 70, 1);
+            setcolor(9);
+            setfillstyle(solidFill, 9);
+            int corners[10];
+            std::copy(f.corners, f.corners + 8, corners);
+            corners[8] = f.corners[0];
+            corners[9] = f.corners[1];
+            const platform::Nanoseconds start = platform::now();
+            fillpoly(general ? 5 : 4, corners);
+            elapsed[general] = platform::now() - start;
+            pictures[general] = Region(0, 0, 220, 130);
+        }
+        EXPECT_EQ(pictures[0], pictures[1]);
+        const int x = f.corners[0] + (f.clipped ? 20 : 0), y = f.corners[1] + (f.clipped ? 10 : 0);
+        const bool cornerShows = !f.clipped || (x >= 20 && x <= 120 && y >= 10 && y <= 70);
+        EXPECT_EQ(elapsed[1] - elapsed[0], cornerShows ? platform::timing::drawingCosts.linePixelNs : 0);
     }
 }
 
