@@ -30,6 +30,20 @@ Recording recordingFromScript(std::string_view text) {
     return recording;
 }
 
+std::optional<Recording> loadRecording(const std::filesystem::path& file, std::string& whyNot) {
+    const std::optional<std::string> text = readWholeFile(file);
+    if (!text) {
+        whyNot = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    try {
+        return recordingFromScript(*text);
+    } catch (const ScriptError& bad) {
+        whyNot = file.string() + ": " + bad.what();
+        return std::nullopt;
+    }
+}
+
 std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
     if (std::filesystem::is_directory(file)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);

@@ -27,6 +27,10 @@ struct Recording {
 // runner can play, since it waits on the program).
 Recording recordingFromScript(std::string_view text);
 
+// The recording in `file`, or none with why not ("cannot read FILE", or the
+// file and the bad line).
+std::optional<Recording> loadRecording(const std::filesystem::path& file, std::string& whyNot);
+
 // A script or recording file whole; null when it cannot be read (or is a
 // directory, which opens as an empty stream).
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);

@@ -48,6 +48,40 @@
     });
   }
 
+  // Every session is recorded in the program's file system; the link hands
+  // over what it holds so far. A recording to watch is kept for the page's
+  // next load (?replay), which plays it instead of the keyboard.
+  const recordingFile = '/recording.txt';
+  const replayFile = '/replay.txt';
+  const replayText = query.has('replay') ? sessionStorage.getItem('zoltReplay') : null;
+  const downloadLink = document.getElementById('download-recording');
+  downloadLink.addEventListener('click', event => {
+    let text = '';
+    try {
+      text = Module.FS.readFile(recordingFile, {encoding: 'utf8'});
+    } catch (error) {
+      event.preventDefault();
+      return;
+    }
+    if (downloadLink.href.startsWith('blob:')) URL.revokeObjectURL(downloadLink.href);
+    downloadLink.href = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
+  });
+  document.getElementById('open-recording').addEventListener('change', async event => {
+    const file = event.target.files[0];
+    if (!file) return;
+    sessionStorage.setItem('zoltReplay', await file.text());
+    location.search = '?replay';
+  });
+  if (replayText !== null) {
+    document.getElementById('replay-note').hidden = false;
+    downloadLink.hidden = true;
+  }
+  const programArguments = () => {
+    if (replayText === null) return computerOptions.concat(['--record', recordingFile]);
+    Module.FS.writeFile(replayFile, replayText);
+    return ['--replay', replayFile];
+  };
+
   // What the program prints goes to the text screen, shown when it ends.
   const print = line => {
     printed.textContent += line + '\n';
@@ -61,7 +95,7 @@
     exitCode: null,
     // Plays as a person would, after the test has had its look at the files.
     startPlaying() {
-      Module.callMain(computerOptions);
+      Module.callMain(programArguments());
     },
     start(script, typed) {
       Module.FS.writeFile('/script.txt', script);
@@ -78,7 +112,7 @@
     },
     onRuntimeInitialized() {
       if (testMode) test.ready = true;
-      else Module.callMain(computerOptions);
+      else Module.callMain(programArguments());
     },
     zoltPage: {
       toggleFullscreen,

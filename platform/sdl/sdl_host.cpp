@@ -4,10 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
-#include "platform/key_timeline.h"
 #include "platform/machine.h"
 #include "platform/realtime/real_clock.h"
 #include "platform/timing_model.h"
@@ -31,29 +29,18 @@ SdlLibrary::SdlLibrary() {
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
 SdlHost::SdlHost(KeySession session)
-    : keyboard([this](Keystroke stroke) { heard(stroke); }),
-      gamepads([this](Keystroke stroke) { heard(stroke); }),
-      recorder(session.recorder),
-      replaying(session.replay != nullptr),
-      stopAt(session.replay ? session.replay->endsAt : std::numeric_limits<Nanoseconds>::max()) {
-    attachKeyTimeline(&keys);
-    keys.observe([this](const TimedKeystroke& entered) {
-        if (recorder) recorder->entered(entered);
-    });
-    if (session.replay) {
-        for (const TimedKeystroke& key : session.replay->keys) keys.add(key);
-    }
-}
+    : keys(session),
+      keyboard([this](Keystroke stroke) { heard(stroke); }),
+      gamepads([this](Keystroke stroke) { heard(stroke); }) {}
 
-SdlHost::~SdlHost() { attachKeyTimeline(nullptr); }
+SdlHost::~SdlHost() = default;
 
 void SdlHost::heard(Keystroke stroke) {
-    if (replaying) return;
     if (network) {
         network->typed(stroke);
         return;
     }
-    keys.add({liveStamp(pacer.virtualAt(realNow())), stroke});
+    keys.heard(stroke, pacer.virtualAt(realNow()));
 }
 
 std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling, KeySession session) {
@@ -71,28 +58,13 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling, Key
 void SdlHost::clockAdvanced(Nanoseconds now) {
     if (network) network->advanced(now, pacer.realAt(now));
     // Called for every graphics call: all but a few return here.
-    if (now >= stopAt) stop();
+    keys.clockAdvanced(now);
     if (now >= nextWorkAt) work(now);
-}
-
-void SdlHost::stop() {
-    stoppedByHost = true;
-    throw ProgramStop{0, true};
 }
 
 // Only the first run of the program is recorded: after play against another
 // machine ends, the window plays on alone from a fresh start.
-void SdlHost::sessionEnded() {
-    const bool sessionStoppedIt = network && network->end();
-    if (recorder) recorder->ended(now(), !stoppedByHost && !sessionStoppedIt);
-    recorder = nullptr;
-}
-
-std::optional<Nanoseconds> SdlHost::nextDue() const {
-    if (const auto key = keys.nextAt()) return key;
-    if (replaying) return stopAt;
-    return std::nullopt;
-}
+void SdlHost::sessionEnded() { keys.ended(network && network->end()); }
 
 void SdlHost::work(Nanoseconds now) {
     if (now >= nextRetraceAt) {
@@ -107,7 +79,7 @@ void SdlHost::work(Nanoseconds now) {
     }
     nextWorkAt = std::min(nextRetraceAt, now + workInterval);
     if (network) serviceNetwork(now);
-    if (recorder) recorder->clockAt(now);
+    keys.markTime(now);
     if (waitingForKey) return;
     pumpEvents();
     repeatsDue();
@@ -129,12 +101,12 @@ void SdlHost::pumpEvents() {
 void SdlHost::handle(const SDL_Event& event) {
     const bool closing =
         event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
-    if (closing) stop();
+    if (closing) keys.stop();
     if (event.type == SDL_WINDOWEVENT &&
         (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)) {
         display->refresh();
     }
-    if (replaying) {
+    if (keys.replaying()) {
         handleReplayKey(event);
         return;
     }
@@ -153,7 +125,7 @@ void SdlHost::handleReplayKey(const SDL_Event& event) {
 }
 
 void SdlHost::leaveReplayIfEscapeHeld() {
-    if (escapeDownAt && realNow() - *escapeDownAt >= leaveReplayHold) stop();
+    if (escapeDownAt && realNow() - *escapeDownAt >= leaveReplayHold) keys.stop();
 }
 
 void SdlHost::repeatsDue() {
@@ -196,7 +168,7 @@ void SdlHost::waitForKeystroke() {
             Nanoseconds realTimeNow = pacer.virtualAt(realNow());
             // Against another machine, no further than both sides' keys are known.
             if (network) realTimeNow = std::min(realTimeNow, network->runLimit());
-            const std::optional<Nanoseconds> due = nextDue();
+            const std::optional<Nanoseconds> due = keys.nextDue();
             // The clock ends the wait exactly at the key's stamp, as a replay's will.
             if (due && *due <= realTimeNow) {
                 advanceClockTo(*due);

@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_timeline.h"
 #include "platform/host.h"
 #include "platform/net/net_play.h"
 #include "platform/sdl/gamepad_input.h"
 #include "platform/sdl/keyboard_input.h"
 #include "platform/realtime/frame_latch.h"
 #include "platform/realtime/pacer.h"
-#include "platform/realtime/session_recorder.h"
-#include "platform/recording.h"
+#include "platform/realtime/session_keys.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 
@@ -29,13 +27,6 @@ public:
     ~SdlLibrary();
     SdlLibrary(const SdlLibrary&) = delete;
     SdlLibrary& operator=(const SdlLibrary&) = delete;
-};
-
-// What a session does with its keys: records them into `recorder`, or plays
-// `replay`'s instead of the keyboard's and stops where it ends.
-struct KeySession {
-    SessionRecorder* recorder = nullptr;
-    const Recording* replay = nullptr;
 };
 
 class SdlHost : public Host {
@@ -92,12 +83,8 @@ private:
     // Key repeats of the keyboard and the pads.
     void repeatsDue();
     std::optional<Nanoseconds> nextRepeatAt() const;
-    // The next time the clock must reach for the program's sake: a keystroke
-    // due, or the end of the replay.
-    std::optional<Nanoseconds> nextDue() const;
     void handleReplayKey(const SDL_Event& event);
     void leaveReplayIfEscapeHeld();
-    [[noreturn]] void stop();
     // The session's share of the host's periodic work.
     void serviceNetwork(Nanoseconds now);
     // Shows `lines` until `seconds` have passed, handling events.
@@ -109,7 +96,7 @@ private:
     Pacer pacer;
     // Every keystroke heard enters the buffer through it, at a point a
     // recording can name.
-    KeyTimeline keys;
+    SessionKeys keys;
     KeyboardInput keyboard;
     GamepadInput gamepads;
     FrameLatch latch;
@@ -119,11 +106,7 @@ private:
     bool waitingForKey = false;
     std::unique_ptr<net::NetPlay> network;
     Nanoseconds nextTitleAt = 0;  // real time
-    SessionRecorder* recorder;
-    bool replaying;
-    Nanoseconds stopAt;
     std::optional<Nanoseconds> escapeDownAt;  // real time, while replaying
-    bool stoppedByHost = false;
 };
 
 }  // namespace platform

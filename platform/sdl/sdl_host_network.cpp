@@ -23,7 +23,7 @@ std::string playerLine(const net::NetOptions& options) {
 }  // namespace
 
 SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, std::string& whyNot) {
-    network = net::NetPlay::open(options, keys, whyNot);
+    network = net::NetPlay::open(options, keys.timeline(), whyNot);
     if (!network) return NetworkStart::failed;
     network->whileBlocked([this] { pumpEvents(); });
     std::cerr << "zoltbikes: " << network->waitingText() << std::endl;
@@ -76,7 +76,7 @@ std::optional<net::EndReason> SdlHost::leaveNetworkPlay(const std::filesystem::p
         showNotice(lines, endNoticeSpan);
     }
     network.reset();
-    keys.clear();
+    keys.timeline().clear();
     gamepads.playAll(0);
     display->setTitleDetail("");
     return end;

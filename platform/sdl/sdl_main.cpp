@@ -10,28 +10,12 @@
 #include "platform/host.h"
 #include "platform/realtime/session_recorder.h"
 #include "platform/recording.h"
-#include "platform/script.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/window_options.h"
 
 namespace platform {
 
 namespace {
-
-// The replay's keys, or none having said why not.
-std::optional<Recording> loadReplay(const std::filesystem::path& file) {
-    const std::optional<std::string> text = readWholeFile(file);
-    if (!text) {
-        std::cerr << "zoltbikes: cannot read " << file.string() << '\n';
-        return std::nullopt;
-    }
-    try {
-        return recordingFromScript(*text);
-    } catch (const ScriptError& bad) {
-        std::cerr << "zoltbikes: " << file.string() << ": " << bad.what() << '\n';
-        return std::nullopt;
-    }
-}
 
 // The recorder asked for (null for none), or none having said why not.
 std::optional<std::unique_ptr<SessionRecorder>> openRecorder(const WindowOptions& options, bool announced) {
@@ -91,8 +75,12 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
     }
     std::optional<Recording> replay;
     if (!options->replayFrom.empty()) {
-        replay = loadReplay(options->replayFrom);
-        if (!replay) return 2;
+        std::string whyNot;
+        replay = loadRecording(options->replayFrom, whyNot);
+        if (!replay) {
+            std::cerr << "zoltbikes: " << whyNot << '\n';
+            return 2;
+        }
     }
     // Against another machine a match is always recorded, and kept for a bug
     // report should the two machines part.

@@ -2,6 +2,7 @@
 #include "platform/web/web_host.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/machine.h"
 #include "platform/palette.h"
@@ -32,13 +33,15 @@ void CanvasDisplay::show(const Frame& frame) {
     browser::present(rgba.data(), frame.pixels.empty() ? 0 : frame.width, frame.height);
 }
 
-WebHost::WebHost() : keyboard([](Keystroke stroke) { pushKeystroke(stroke); }) {
+WebHost::WebHost(KeySession session)
+    : keys(session), keyboard([this](Keystroke stroke) { keys.heard(stroke, pacer.virtualAt(realNow())); }) {
     pacer.anchor(0, realNow());
     lastYieldAt = realNow();
 }
 
 void WebHost::clockAdvanced(Nanoseconds now) {
     // Called for every graphics call: all but a few return here.
+    keys.clockAdvanced(now);
     if (now >= nextWorkAt) work(now);
 }
 
@@ -48,6 +51,7 @@ void WebHost::work(Nanoseconds now) {
         nextRetraceAt = nextRetrace(now, retraceHz());
     }
     nextWorkAt = std::min(nextRetraceAt, now + workInterval);
+    keys.markTime(now);
     if (waitingForKey) return;
     if (holdWhileHidden()) pacer.anchor(now, realNow());
     keyboard.repeatsDue(realNow());
@@ -100,13 +104,20 @@ void WebHost::waitForKeystroke() {
     const Nanoseconds waitBegan = now();
     try {
         while (keyboardEmpty()) {
-            advanceClockTo(pacer.virtualAt(realNow()));
+            const Nanoseconds realTimeNow = pacer.virtualAt(realNow());
+            const std::optional<Nanoseconds> due = keys.nextDue();
+            // The clock ends the wait exactly at the key's stamp, as a replay's will.
+            if (due && *due <= realTimeNow) {
+                advanceClockTo(*due);
+                continue;
+            }
+            advanceClockTo(realTimeNow);
             Nanoseconds timeout = idleWake;
             // The picture drawn last is latched at the first retrace of the wait.
             if (lastLatchAt < waitBegan) timeout = pacer.realAt(nextRetraceAt) - realNow();
+            if (due) timeout = std::min(timeout, pacer.realAt(*due) - realNow());
             yieldFor(untilNextRepeat(soundStep(timeout)));
         }
-        advanceClockTo(pacer.virtualAt(realNow()));
     } catch (...) {
         waitingForKey = false;
         throw;

@@ -10,6 +10,7 @@
 #include "platform/host.h"
 #include "platform/realtime/frame_latch.h"
 #include "platform/realtime/pacer.h"
+#include "platform/realtime/session_keys.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keyboard.h"
 
@@ -26,13 +27,16 @@ private:
 
 class WebHost : public Host {
 public:
-    WebHost();
+    explicit WebHost(KeySession session = {});
 
     void clockAdvanced(Nanoseconds now) override;
     void waitForKeystroke() override;
     void speakerChanged(Nanoseconds at, int hz) override;
     bool openDisplay(int width, int height, std::string& whyNot) override;
     void displayModeChanged() override;
+
+    // Ends the recording, if any, once the program has stopped.
+    void sessionEnded() { keys.ended(); }
 
 private:
     // Real work happens this often at most, in virtual time, besides retraces.
@@ -59,6 +63,8 @@ private:
     WebAudio audio;
     CanvasDisplay display;
     Pacer pacer;
+    // Keys enter the buffer through it, at points a recording can name.
+    SessionKeys keys;
     WebKeyboard keyboard;
     FrameLatch latch;
     Nanoseconds nextWorkAt = 0;

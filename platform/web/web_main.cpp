@@ -4,6 +4,8 @@
 // keyboard), on the virtual clock of a key script.
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -11,6 +13,8 @@
 
 #include "platform/computer_option.h"
 #include "platform/host.h"
+#include "platform/realtime/session_recorder.h"
+#include "platform/recording.h"
 #include "platform/web/browser.h"
 #include "platform/web/scripted_web_host.h"
 #include "platform/web/web_host.h"
@@ -40,25 +44,51 @@ int runScripted(const char* scriptFile, bool keysTyped, void (*entry)()) {
 
 int usage(const std::string& whyNot) {
     if (!whyNot.empty()) std::cerr << "zoltbikes: " << whyNot << '\n';
-    std::cerr << "usage: zoltbikes [--computer PLAYER[:LEVEL[:SEED]]]... | --script FILE [--typed]\n";
+    std::cerr << "usage: zoltbikes [--computer PLAYER[:LEVEL[:SEED]]]... [--record FILE | --replay FILE]\n"
+                 "       zoltbikes --script FILE [--typed]\n";
     return badUsage;
 }
 
+// The page records every session into its own file system, for its download
+// link, and replays one it was given.
 int runLive(int argc, char** argv, void (*entry)()) {
     std::vector<ComputerRequest> computerRiders;
+    std::string recordTo;
+    std::string replayFrom;
+    std::string given;
     for (int i = 1; i < argc; i += 2) {
+        const std::string_view flag = argv[i];
+        if (i + 1 == argc) return usage("");
+        given += (i > 1 ? " " : "") + std::string(flag) + " " + argv[i + 1];
+        if (flag == "--record" || flag == "--replay") {
+            (flag == "--record" ? recordTo : replayFrom) = argv[i + 1];
+            continue;
+        }
         std::string whyNot;
-        const auto request = std::string_view(argv[i]) == "--computer" && i + 1 < argc
-                                 ? parseComputerOption(argv[i + 1], whyNot)
-                                 : std::nullopt;
+        const auto request = flag == "--computer" ? parseComputerOption(argv[i + 1], whyNot) : std::nullopt;
         if (!request) return usage(whyNot);
         computerRiders.push_back(*request);
     }
-    WebHost host;
-    return runProgram(host, [&] {
+    std::optional<Recording> replay;
+    if (!replayFrom.empty()) {
+        std::string whyNot;
+        replay = loadRecording(replayFrom, whyNot);
+        if (!replay) return usage(whyNot);
+        computerRiders = replay->computerRiders;
+    }
+    std::optional<SessionRecorder> recorder;
+    try {
+        if (!recordTo.empty() && !replay) recorder.emplace(recordTo, given, computerRiders);
+    } catch (const std::runtime_error& failed) {
+        std::cerr << "zoltbikes: " << failed.what() << '\n';  // plays on, unrecorded
+    }
+    WebHost host({recorder ? &*recorder : nullptr, replay ? &*replay : nullptr});
+    const int code = runProgram(host, [&] {
         chooseComputerRiders(computerRiders);
         entry();
     });
+    host.sessionEnded();
+    return code;
 }
 
 int run(int argc, char** argv, void (*entry)()) {

@@ -86,6 +86,36 @@ test('in real time: title, options and instructions as the runner draws them; Q 
   await page.close();
 });
 
+test('the session\'s recording downloads from the link and plays again on the page, keys inert', async () => {
+  const {page, log} = await openPage(session);
+  assert.ok(await waitForPicture(page, menus.title));
+  await page.keyboard.press('o');
+  assert.ok(await waitForPicture(page, menus.options));
+  await sleep(1500);  // long enough for the replay's look at it
+  await page.keyboard.press('Escape');
+  assert.ok(await waitForPicture(page, menus.title));
+  await sleep(1500);  // a second's mark after the title, where the recording will end
+  const recording = await page.evaluate(async () => {
+    const link = document.getElementById('download-recording');
+    link.addEventListener('click', event => event.preventDefault(), {once: true});
+    link.click();
+    return (await fetch(link.href)).text();
+  });
+  assert.match(recording, /^# ZoltBikes \S+ recording/);
+  assert.match(recording, /^at \d+\.\d{6} o$/m);
+  assert.match(recording, /^at \d+\.\d{6} Esc$/m);
+
+  await page.evaluate(text => sessionStorage.setItem('zoltReplay', text), recording);
+  await page.goto(new URL('?replay', page.url()).href);
+  assert.equal(await page.evaluate(() => document.getElementById('replay-note').hidden), false);
+  assert.ok(await waitForPicture(page, menus.options), 'the recorded options screen');
+  await page.keyboard.press('i');  // nothing in a replay
+  assert.ok(await waitForPicture(page, menus.title), 'the title again, as recorded');
+  await page.waitForFunction(() => document.getElementById('ended').textContent.includes('exit code 0'));
+  assert.deepEqual(log.errors, []);
+  await page.close();
+});
+
 test('a held key repeats as the PC\'s did: holding - on the options screen brings the speed down to 1', async () => {
   const slowest = runNative('untilkey\nkey o\nuntilkey\nkey - - - - - -\nuntilkey\nshot slowest\n').shots.slowest;
   const {page, log} = await openPage(session);

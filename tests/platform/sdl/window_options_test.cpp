@@ -101,6 +101,9 @@ TEST(WindowOptions, RecordsOrReplaysOneSessionAtATime) {
         {{"--replay", "b.txt", "--record", "a.txt"}, "", "", "one of --record, --record-all and --replay, once"},
         {{"--record", "a.txt", "--record-all"}, "", "", "one of --record, --record-all and --replay, once"},
         {{"--replay", "a", "--replay", "b"}, "", "", "one of --record, --record-all and --replay, once"},
+        {{"--replay", "a", "--computer", "2"}, "", "", "--replay cannot be combined with --computer, --host or --join"},
+        {{"--join", "127.0.0.1", "--replay", "a"}, "", "", "--replay cannot be combined with --computer, --host or --join"},
+        {{"--computer", "2", "--record", "a"}, "a", "", ""},
     };
     for (const auto& c : cases) {
         std::string error;

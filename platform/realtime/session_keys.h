@@ -1,0 +1,58 @@
+// A real-time host's keys for one session: the key timeline the machine
+// feeds from, filled by the keyboard as keys are heard or, in a replay, from
+// the recording (the keyboard then does nothing), and every keystroke that
+// enters the buffer recorded when asked.
+#pragma once
+
+#include <optional>
+
+#include "platform/key_timeline.h"
+#include "platform/realtime/session_recorder.h"
+#include "platform/recording.h"
+
+namespace platform {
+
+// What a session does with its keys: records them into `recorder`, or plays
+// `replay`'s instead of the keyboard's and stops where it ends.
+struct KeySession {
+    SessionRecorder* recorder = nullptr;
+    const Recording* replay = nullptr;
+};
+
+class SessionKeys {
+public:
+    // Attaches its timeline to the machine, until destroyed.
+    explicit SessionKeys(KeySession session);
+    ~SessionKeys();
+    SessionKeys(const SessionKeys&) = delete;
+    SessionKeys& operator=(const SessionKeys&) = delete;
+
+    KeyTimeline& timeline() { return keys; }
+    bool replaying() const { return replay; }
+    // A keystroke heard when the host's real clock stood for `heardAt`.
+    void heard(Keystroke stroke, Nanoseconds heardAt);
+    // Every clock advance: a replay ends at the first that reaches its end.
+    void clockAdvanced(Nanoseconds now) {
+        if (now >= stopAt) stop();
+    }
+    // Now and then: the recording marks the time.
+    void markTime(Nanoseconds now);
+    // The next time the clock must reach for the program's sake: a keystroke
+    // due, or the end of the replay.
+    std::optional<Nanoseconds> nextDue() const;
+    // The host ends the session (ProgramStop, by the host).
+    [[noreturn]] void stop();
+    // The program has stopped (`stoppedElsewhere`: by something other than
+    // the program or stop(), as a session with another machine ending): the
+    // recording ends, and nothing after it is recorded.
+    void ended(bool stoppedElsewhere = false);
+
+private:
+    KeyTimeline keys;
+    SessionRecorder* recorder;
+    bool replay;
+    Nanoseconds stopAt;
+    bool stoppedByHost = false;
+};
+
+}  // namespace platform
