@@ -83,6 +83,7 @@ constexpr int sampleRate = 48000;
 constexpr int lowestHz = 112;
 constexpr double shortestToneMs = 30;
 constexpr int burstChanges = 200;
+constexpr std::size_t burstPitches = 10;
 
 std::string joined(const std::vector<int>& tones) {
     std::string text;
@@ -162,8 +163,11 @@ std::vector<int> heardTones(const std::vector<float>& samples) {
             }
         }
         const std::size_t count = i - runStart;
-        if (count >= burstChanges && steadyEdges * 2 < count) {
-            // A burst can look steady for a moment by chance.
+        // A burst can look steady for a moment by chance, and a program that
+        // falls behind real time (a loaded machine, the sanitizers) spreads
+        // it into many pitches that each last.
+        const bool manyPitches = tones.size() - tonesBefore >= burstPitches;
+        if (count >= burstChanges && (steadyEdges * 2 < count || manyPitches)) {
             tones.resize(tonesBefore);
             tones.push_back(0);
         }

@@ -60,6 +60,23 @@ TEST_F(SessionRecorderTest, AClosedSessionEndsWhereItClosed) {
     EXPECT_NE(ReadAll(dir / "closed.txt").find("# options: none\n"), std::string::npos);
 }
 
+TEST_F(SessionRecorderTest, ComputerRidersAreChosenAgainByTheReplay) {
+    std::string whyNot;
+    const auto rider = platform::parseComputerOption("2:4:77", whyNot);
+    ASSERT_TRUE(rider) << whyNot;
+    {
+        SessionRecorder recorder(dir / "against.txt", "--computer 2:4:77", {*rider});
+        recorder.entered({5'000'000, {'a', 0}});
+        recorder.ended(9'000'000, false);
+    }
+    const platform::Recording back = platform::recordingFromScript(ReadAll(dir / "against.txt"));
+    ASSERT_EQ(back.computerRiders.size(), 1u);
+    EXPECT_EQ(back.computerRiders[0].player, 2);
+    EXPECT_EQ(back.computerRiders[0].choice.level, 4);
+    EXPECT_EQ(back.computerRiders[0].choice.seed, 77u);
+    EXPECT_EQ(back.keys.size(), 1u);
+}
+
 TEST_F(SessionRecorderTest, AnUnwritablePlaceIsRefused) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "file") << "x";
