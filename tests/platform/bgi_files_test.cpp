@@ -11,6 +11,7 @@
 
 #include "platform/bgi_bytes.h"
 #include "platform/bgi_files.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ struct PayloadCase {
     bool font;
     Bytes payload;
 };
+void PrintTo(const PayloadCase& c, std::ostream* out) { *out << c.name; }
 
 Bytes Le(std::initializer_list<std::pair<std::uint64_t, int>> fields) {
     bgi::ByteWriter w;
@@ -192,11 +194,7 @@ TEST_P(PayloadTest, IsRefused) {
     EXPECT_FALSE(c.font ? DecodesAsFont(file) : DecodesAsDriver(file));
 }
 
-INSTANTIATE_TEST_SUITE_P(Inconsistent, PayloadTest, ::testing::ValuesIn(payloadCases), [](const auto& info) {
-    std::string name = info.param.name;
-    std::erase(name, ' ');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Inconsistent, PayloadTest, ::testing::ValuesIn(payloadCases), testing_support::NameOfCase());
 
 TEST(BgiFiles, WellFormedPayloadIsAccepted) {
     // The control for the table above: the same building blocks, consistent.

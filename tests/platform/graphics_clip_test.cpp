@@ -6,6 +6,7 @@
 
 #include "platform/timing_model.h"
 #include "tests/platform/graphics_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ struct Named {
     const char* name;
     Shape draw;
 };
+void PrintTo(const Named& c, std::ostream* out) { *out << c.name; }
 
 void Poly(bool filled, std::vector<int> p, int dx, int dy) {
     for (std::size_t i = 0; i < p.size(); i += 2) {
@@ -73,12 +75,7 @@ TEST_P(ClipTest, ClippedShapeIsTheUnclippedShapeCutAtTheViewport) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ClipTest, ::testing::ValuesIn(crossingShapes),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::erase(name, ' ');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, ClipTest, ::testing::ValuesIn(crossingShapes), testing_support::NameOfCase());
 
 TEST_F(GraphicsTest, ViewportWithoutClippingOnlyMovesTheOrigin) {
     setviewport(100, 50, 200, 80, 0);
@@ -98,6 +95,7 @@ struct FarCase {
     std::function<void()> draw;
     int visiblePixels;  // inside the window, -1: not checked
 };
+void PrintTo(const FarCase& c, std::ostream* out) { *out << c.name; }
 
 const int farQuad[] = {-864, 3, 1284, 3, 1284, 63, -864, 63};
 const int extremeQuad[] = {INT_MIN, INT_MIN, INT_MAX, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MAX};
@@ -149,11 +147,7 @@ TEST_P(FarTest, TouchesOnlyTheWindowAndCostsItsVisiblePart) {
     EXPECT_LE(cost, most);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, FarTest, ::testing::ValuesIn(farCases), [](const auto& info) {
-    std::string name = info.param.name;
-    std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Shapes, FarTest, ::testing::ValuesIn(farCases), testing_support::NameOfCase());
 
 TEST_F(GraphicsTest, PagesKeepTheirOwnPictures) {
     Open(vgaLowMode);

@@ -1,9 +1,9 @@
 // Pixel-exact pictures of every primitive, in a corner of the 640x480 mode.
-#include <cctype>
 #include <functional>
 
 #include "platform/timing_model.h"
 #include "tests/platform/graphics_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -12,6 +12,7 @@ struct ShapeCase {
     std::function<void()> draw;
     std::vector<std::string> expected;  // region from (0, 0)
 };
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
 
 void Solid(int colour) { setfillstyle(solidFill, colour); }
 
@@ -107,14 +108,7 @@ TEST_P(ShapeTest, DrawsExactPixels) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Primitives, ShapeTest, ::testing::ValuesIn(shapeCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p) {
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Primitives, ShapeTest, ::testing::ValuesIn(shapeCases), testing_support::NameOfCase());
 
 TEST_F(GraphicsTest, LinePixelsDoNotDependOnDirection) {
     const int lines[][4] = {{3, 7, 90, 40}, {10, 90, 25, 2}, {0, 0, 63, 63}, {5, 50, 100, 51}};

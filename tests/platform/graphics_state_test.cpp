@@ -10,6 +10,7 @@
 
 #include "platform/graphics_recorder.h"
 #include "tests/platform/graphics_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -165,6 +166,7 @@ struct FailureCase {
     std::function<void()> program;
     const char* reason;  // part of the one line on standard error
 };
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 const FailureCase failureCases[] = {
     {"missing path", true, [] { initgraph(9, 2, "no-such-dir"); setcolor(1); },
@@ -194,10 +196,6 @@ TEST_P(FailureTest, FirstDrawingCallEndsTheProgramWithCodeOne) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, FailureTest, ::testing::ValuesIn(failureCases), [](const auto& info) {
-    std::string name = info.param.name;
-    std::erase(name, ' ');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Causes, FailureTest, ::testing::ValuesIn(failureCases), testing_support::NameOfCase());
 
 }  // namespace
