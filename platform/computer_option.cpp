@@ -67,6 +67,17 @@ std::optional<ComputerRequest> parseComputerOption(std::string_view text, std::s
     return makeComputerRequest(words[0], words[1], words[2], whyNot);
 }
 
+bool addComputerRequest(std::vector<ComputerRequest>& requests, const ComputerRequest& request, std::string& whyNot) {
+    for (const ComputerRequest& earlier : requests) {
+        if (earlier.player == request.player) {
+            whyNot = "--computer: player " + std::to_string(request.player) + " chosen twice";
+            return false;
+        }
+    }
+    requests.push_back(request);
+    return true;
+}
+
 void chooseComputerRiders(const std::vector<ComputerRequest>& requests) {
     for (const ComputerRequest& request : requests) chooseComputerRider(request.player, request.choice);
 }

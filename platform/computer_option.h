@@ -26,6 +26,10 @@ std::optional<ComputerRequest> makeComputerRequest(std::string_view player, std:
 // The command-line form: PLAYER[:LEVEL[:SEED]].
 std::optional<ComputerRequest> parseComputerOption(std::string_view text, std::string& whyNot);
 
+// Adds `request` to `requests`; false with the reason in `whyNot` when its
+// player has a computer rider already.
+bool addComputerRequest(std::vector<ComputerRequest>& requests, const ComputerRequest& request, std::string& whyNot);
+
 // Applies the requests in order, after startMachine.
 void chooseComputerRiders(const std::vector<ComputerRequest>& requests);
 

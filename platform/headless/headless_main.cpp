@@ -55,11 +55,10 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             arguments.recordTo = value;
         } else if (flag == "--computer") {
             const auto request = parseComputerOption(value, whyNot);
-            if (!request) {
+            if (!request || !addComputerRequest(arguments.computerRiders, *request, whyNot)) {
                 std::cerr << "zoltbikes-headless: " << whyNot << '\n';
                 return std::nullopt;
             }
-            arguments.computerRiders.push_back(*request);
         } else {
             return std::nullopt;
         }

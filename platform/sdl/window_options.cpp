@@ -40,8 +40,7 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
             }
         } else if (args[i] == "--computer") {
             const auto request = parseComputerOption(i + 1 < args.size() ? args[++i] : "", error);
-            if (!request) return std::nullopt;
-            options.computerRiders.push_back(*request);
+            if (!request || !addComputerRequest(options.computerRiders, *request, error)) return std::nullopt;
         } else if (auto network = net::readNetOption(args, i, error); network && !options.network) {
             options.network = network;
             --i;  // it moved past its words

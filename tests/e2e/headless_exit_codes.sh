@@ -22,6 +22,10 @@ expect_status() {  # expected actual what
 expect_status 2 $? "no arguments"
 grep -q "usage:" "$work/usage.err" || fail "no arguments: no usage line"
 
+"$runner" --script "$work/missing.txt" --out "$work/out" --computer 2:1 --computer 2:5 2>"$work/twice.err"
+expect_status 2 $? "two computer riders for one player"
+grep -q "player 2 chosen twice" "$work/twice.err" || fail "two computer riders for one player: message $(cat "$work/twice.err")"
+
 "$runner" --script "$work/missing.txt" --out "$work/out" 2>/dev/null
 expect_status 2 $? "unreadable script"
 

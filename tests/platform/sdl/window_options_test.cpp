@@ -75,6 +75,7 @@ TEST(WindowOptions, BadArgumentsSayWhatIsWrong) {
         {{"--scale", "integer", "extra"}, "unknown option 'extra'"},
         {{"--computer"}, "the player is 1 or 2, not ''"},
         {{"--computer", "3"}, "the player is 1 or 2, not '3'"},
+        {{"--computer", "2:1", "--computer", "2:5"}, "--computer: player 2 chosen twice"},
         {{"--join"}, "--join needs ADDRESS or ADDRESS:PORT (port 1..65535)"},
         {{"--host", "--join", "10.0.0.1"}, "only one of --host and --join"},
         {{"--host", "--computer", "1"}, "--computer cannot be combined with --host or --join"},
