@@ -18,7 +18,13 @@ const types = {
 export function serve(folder, port = 0) {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    } catch {
+      response.writeHead(400).end();  // a malformed escape: thrown, it would end the server
+      return;
+    }
     const file = join(root, normalize(path.endsWith('/') ? path + 'index.html' : path));
     if (!file.startsWith(root)) {
       response.writeHead(403).end();
