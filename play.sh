@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Builds ZoltBikes (installing what it needs) and starts it. With --web:
-# builds the browser version into build/web and serves it on 127.0.0.1.
+# Builds ZoltBikes (installing what it needs) and starts it with the options
+# given. With --web: builds the browser version into build/web and serves it
+# on 127.0.0.1.
 set -euo pipefail
-cd "$(dirname "$0")"
+root=$(cd "$(dirname "$0")" && pwd)
 if [ "${1:-}" = --web ]; then
-  tools/build-web.sh build/web >/dev/null
-  exec node tools/serve-web.mjs build/web/page "${ZOLT_WEB_PORT:-8000}"
+  "$root/tools/build-web.sh" "$root/build/web" >/dev/null
+  exec node "$root/tools/serve-web.mjs" "$root/build/web/page" "${ZOLT_WEB_PORT:-8000}"
 fi
-source tools/ensure-packages.sh
+source "$root/tools/ensure-packages.sh"
 ensure_packages "${game_packages[@]}"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target zoltbikes bgi_files
-cd build
-exec ./zoltbikes
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j"$(nproc)" --target zoltbikes bgi_files
+# Started in the caller's directory, so that files named in the options (recordings) are
+# where the user meant; the game finds bgi/ beside itself.
+exec "$root/build/zoltbikes" "$@"
