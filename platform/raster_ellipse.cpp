@@ -90,6 +90,10 @@ std::int64_t outlineRow(Coord cx, RowRun run, WriteRun write) {
 // row; where it is steep it is the one column nearest the curve.
 // Neighbouring rows' runs touch, so the outline is connected. Half-widths
 // are never negative, so truncation floors them.
+//
+// The runs are found a batch at a time before any is visited: the square
+// roots of a batch then overlap, instead of each waiting behind the
+// writes' hard-to-predict branches.
 template <typename Visit>
 void forEachRow(const PlacedEllipse& e, Visit visit) {
     const Coord cy = e.centre.y;
@@ -97,15 +101,24 @@ void forEachRow(const PlacedEllipse& e, Visit visit) {
     const Coord farthest = std::max(cy - e.rows.first, e.rows.last - cy);
     // The curve half a row nearer the centre (unused on the centre row).
     double above = nearest > 0 ? halfWidth(e.rx, e.ry, double(nearest) - 0.5) : 0;
-    for (Coord j = nearest; j <= farthest; ++j) {
-        const double below = halfWidth(e.rx, e.ry, double(j) + 0.5);
-        const Coord closest = Coord(halfWidth(e.rx, e.ry, double(j)) + 0.5);
-        const Coord lo = j == e.ry ? 0 : Coord(below) + 1;
-        const Coord hi = j == 0 ? e.rx : Coord(above);
-        const RowRun run{std::min(lo, closest), std::max(hi, closest)};
-        if (cy - j >= e.rows.first && cy - j <= e.rows.last) visit(cy - j, run);
-        if (j > 0 && cy + j >= e.rows.first && cy + j <= e.rows.last) visit(cy + j, run);
-        above = below;
+    constexpr Coord batch = 32;
+    RowRun runs[batch];
+    for (Coord first = nearest; first <= farthest; first += batch) {
+        const Coord count = std::min(batch, farthest - first + 1);
+        for (Coord i = 0; i < count; ++i) {
+            const Coord j = first + i;
+            const double below = halfWidth(e.rx, e.ry, double(j) + 0.5);
+            const Coord closest = Coord(halfWidth(e.rx, e.ry, double(j)) + 0.5);
+            const Coord lo = j == e.ry ? 0 : Coord(below) + 1;
+            const Coord hi = j == 0 ? e.rx : Coord(above);
+            runs[i] = {std::min(lo, closest), std::max(hi, closest)};
+            above = below;
+        }
+        for (Coord i = 0; i < count; ++i) {
+            const Coord j = first + i;
+            if (cy - j >= e.rows.first && cy - j <= e.rows.last) visit(cy - j, runs[i]);
+            if (j > 0 && cy + j >= e.rows.first && cy + j <= e.rows.last) visit(cy + j, runs[i]);
+        }
     }
 }
 
@@ -126,18 +139,44 @@ std::int64_t drawEllipse(const Canvas& canvas, std::uint8_t colour, Point centre
     return written;
 }
 
-FilledShape fillOutlinedEllipse(const Canvas& canvas, const Fill& fill, std::uint8_t colour,
-                                Point centre, Coord xRadius, Coord yRadius) {
-    const PlacedEllipse e = place(canvas, centre, xRadius, yRadius);
+namespace {
+
+// A row's run, between the clip columns unless the whole ellipse is.
+// forEachRow visits only visible rows, so rows need no test.
+template <bool clipColumns>
+std::int64_t rowSpan(const Canvas& canvas, const Fill& fill, Coord y, Coord left, Coord right) {
+    if constexpr (clipColumns) {
+        left = std::max<Coord>(left, canvas.clipLeft);
+        right = std::min<Coord>(right, canvas.clipRight);
+    }
+    if (left > right) return 0;
+    writeRow(canvas.pixels + y * canvas.pitch, fill, y, left, right);
+    return right - left + 1;
+}
+
+template <bool clipColumns>
+FilledShape fillAndOutline(const Canvas& canvas, const Fill& fill, std::uint8_t colour, const PlacedEllipse& e) {
     const Fill ink = solidFill(colour);
     const Coord cx = e.centre.x;
     FilledShape written{0, 0};
     // The fill lies between a row's outline runs: the two never share a pixel.
     forEachRow(e, [&](Coord y, RowRun run) {
-        if (run.lo > 0) written.filled += fillSpan(canvas, fill, y, cx - run.lo + 1, cx + run.lo - 1);
-        written.outlined += outlineRow(cx, run, [&](Coord left, Coord right) { return fillSpan(canvas, ink, y, left, right); });
+        if (run.lo > 0) written.filled += rowSpan<clipColumns>(canvas, fill, y, cx - run.lo + 1, cx + run.lo - 1);
+        written.outlined += outlineRow(cx, run, [&](Coord left, Coord right) {
+            return rowSpan<clipColumns>(canvas, ink, y, left, right);
+        });
     });
     return written;
+}
+
+}  // namespace
+
+FilledShape fillOutlinedEllipse(const Canvas& canvas, const Fill& fill, std::uint8_t colour,
+                                Point centre, Coord xRadius, Coord yRadius) {
+    const PlacedEllipse e = place(canvas, centre, xRadius, yRadius);
+    // No run reaches farther than rx from the centre column.
+    const bool inside = e.centre.x - e.rx >= canvas.clipLeft && e.centre.x + e.rx <= canvas.clipRight;
+    return inside ? fillAndOutline<false>(canvas, fill, colour, e) : fillAndOutline<true>(canvas, fill, colour, e);
 }
 
 }  // namespace platform::raster
