@@ -86,12 +86,19 @@ public:
         }
     }
     void backward() {
-        quotient -= quotientStep;
-        remainder -= remainderStep;
-        if (remainder < 0) {
-            remainder += divisor;
-            --quotient;
+        const Division back = stepBack({quotient, remainder}, divisor, {quotientStep, remainderStep});
+        quotient = back.quotient;
+        remainder = back.remainder;
+    }
+    // The value one step before `at`.
+    static Division stepBack(Division at, Coord divisor, Division step) {
+        at.quotient -= step.quotient;
+        at.remainder -= step.remainder;
+        if (at.remainder < 0) {
+            at.remainder += divisor;
+            --at.quotient;
         }
+        return at;
     }
 
 private:
@@ -173,9 +180,11 @@ inline void LineRows::start(Coord y) {
     currentRow = y;
     if (shape == Shape::flat) {
         const Coord k = descending ? y - origin.y : origin.y - y;
-        end = {divide((2 * k + 1) * du - 1, 2 * dv), 2 * dv, step};
-        begin = end;
-        begin.backward();
+        // Both from the same division, not begin as a copy of end stepped
+        // back: the copy read back stores just made, too soon to be forwarded.
+        const Division last = divide((2 * k + 1) * du - 1, 2 * dv);
+        end = {last, 2 * dv, step};
+        begin = {SteppedQuotient::stepBack(last, 2 * dv, step), 2 * dv, step};
     } else if (shape == Shape::steep) {
         end = {divide(2 * (y - origin.y) * dv + du, 2 * du), 2 * du, step};
     }
