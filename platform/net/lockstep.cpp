@@ -70,26 +70,41 @@ bool Lockstep::acceptPeer(std::uint32_t first, std::span<const TimedKey> keys, s
     Nanoseconds earliest = std::max(lastPeerKeyAt, peerKnownUntil);
     for (const TimedKey& k : fresh) {
         if (k.at < earliest || !isKeystroke(k.key) || steeredBy(k.key) == local) return false;
+        if (peerLeft && k.at > peerFinalHorizon) return false;
         earliest = k.at;
     }
     const std::uint32_t received = peerReceived + static_cast<std::uint32_t>(fresh.size());
     const bool horizonHolds = received >= keyCount;
-    if (horizonHolds && peerHorizon < peerKnownUntil) return false;
+    // After a goodbye, the horizon it brought is the last word.
+    if (!peerLeft && horizonHolds && peerHorizon < peerKnownUntil) return false;
 
     peerPending.insert(peerPending.end(), fresh.begin(), fresh.end());
     lastPeerKeyAt = earliest;
     peerReceived = received;
-    if (peerLeft) return true;
+    if (peerLeft) {
+        reachFinalHorizon();
+        return true;
+    }
     peerAnnounced = keyCount;
     if (horizonHolds) peerKnownUntil = peerHorizon;
     return true;
 }
 
-bool Lockstep::acceptPeerLeft(std::uint32_t keyCount) {
-    if (keyCount < std::max(peerAnnounced, peerReceived)) return false;
+bool Lockstep::acceptPeerLeft(std::uint32_t keyCount, Nanoseconds peerHorizon) {
+    if (keyCount < std::max(peerAnnounced, peerReceived) || peerHorizon < std::max(peerKnownUntil, lastPeerKeyAt)) {
+        return false;
+    }
+    // A copy of the goodbye says it again.
+    if (peerLeft && (keyCount != peerAnnounced || peerHorizon != peerFinalHorizon)) return false;
     peerLeft = true;
     peerAnnounced = keyCount;
+    peerFinalHorizon = peerHorizon;
+    reachFinalHorizon();
     return true;
+}
+
+void Lockstep::reachFinalHorizon() {
+    if (peerFinished()) peerKnownUntil = peerFinalHorizon;
 }
 
 Nanoseconds Lockstep::knownUntil() const { return std::min(horizon, peerKnownUntil); }

@@ -67,8 +67,11 @@ public:
     // horizon taken back, or a flood.
     bool acceptPeer(std::uint32_t first, std::span<const TimedKey> keys, std::uint32_t keyCount,
                     Nanoseconds peerHorizon);
-    // The peer left after `keyCount` keys: nothing more will come.
-    bool acceptPeerLeft(std::uint32_t keyCount);
+    // The peer left after `keyCount` keys, with `peerHorizon` its last
+    // horizon: nothing more will come. Once its keys are all here, what is
+    // known reaches that horizon, so that this side's program runs as far as
+    // the peer's did. False when the count or the horizon is taken back.
+    bool acceptPeerLeft(std::uint32_t keyCount, Nanoseconds peerHorizon);
     // The peer left and all its keys are here.
     bool peerFinished() const { return peerLeft && peerReceived >= peerAnnounced; }
     std::uint32_t peerKeysReceived() const { return peerReceived; }
@@ -86,6 +89,7 @@ private:
     std::deque<TimedKey>& queueOf(Player player) { return player == local ? localPending : peerPending; }
     const std::deque<TimedKey>& queueOf(Player player) const { return player == local ? localPending : peerPending; }
     std::optional<Player> nextPlayer() const;
+    void reachFinalHorizon();
 
     Player local;
     Player peer;
@@ -100,6 +104,7 @@ private:
     Nanoseconds peerKnownUntil = 0;
     Nanoseconds lastPeerKeyAt = 0;
     bool peerLeft = false;
+    Nanoseconds peerFinalHorizon = 0;
     std::deque<TimedKey> peerPending;
 };
 

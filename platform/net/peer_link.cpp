@@ -61,7 +61,7 @@ PeerLink::Verdict PeerLink::judge(const Message& message, const Refuse& refuse, 
 
 PeerLink::Verdict PeerLink::judge(const Message&, const Goodbye& goodbye, Nanoseconds) {
     if (!connected() || goodbye.session != session) return Verdict::malformed;
-    if (steps && !steps->acceptPeerLeft(goodbye.keyCount)) return Verdict::malformed;
+    if (steps && !steps->acceptPeerLeft(goodbye.keyCount, goodbye.horizon)) return Verdict::malformed;
     if (goodbye.reason == GoodbyeReason::desync) ended = EndReason::desync;
     if (!steps) ended = EndReason::peerLeft;
     return Verdict::valid;
@@ -195,7 +195,8 @@ void PeerLink::sendData(Nanoseconds realNow) {
 void PeerLink::leave(GoodbyeReason reason) {
     if (!connected()) return;
     const std::uint32_t keyCount = steps ? steps->localKeyCount() : 0;
-    for (int i = 0; i < goodbyeCopies; ++i) transmit({netVersion, Goodbye{session, reason, keyCount}});
+    const Nanoseconds horizon = steps ? steps->localHorizon() : 0;
+    for (int i = 0; i < goodbyeCopies; ++i) transmit({netVersion, Goodbye{session, reason, keyCount, horizon}});
 }
 
 void PeerLink::judgeLead(Nanoseconds realNow) {

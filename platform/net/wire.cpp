@@ -128,6 +128,7 @@ std::vector<std::uint8_t> encode(const Message& message) {
                 out.put(body.session, 4);
                 out.put(static_cast<int>(body.reason), 1);
                 out.put(body.keyCount, 4);
+                putTime(out, body.horizon);
             }
         },
         message.body);
@@ -164,13 +165,14 @@ std::optional<Message> decode(std::span<const std::uint8_t> datagram) {
         return message;
     }
     case Type::goodbye: {
-        if (!ours || size != 14) return std::nullopt;
+        if (!ours || size != 22) return std::nullopt;
         Goodbye goodbye;
         goodbye.session = static_cast<std::uint32_t>(in.get(4));
         const std::uint64_t reason = in.get(1);
         if (reason != 1 && reason != 2) return std::nullopt;
         goodbye.reason = static_cast<GoodbyeReason>(reason);
         goodbye.keyCount = static_cast<std::uint32_t>(in.get(4));
+        if (!getTime(in, goodbye.horizon)) return std::nullopt;
         message.body = goodbye;
         return message;
     }

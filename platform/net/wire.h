@@ -20,7 +20,7 @@ namespace platform::net {
 
 // Raised whenever the wire or the game's behaviour changes: two programs
 // of different versions cannot play the same match.
-constexpr std::uint16_t netVersion = 1;
+constexpr std::uint16_t netVersion = 2;
 
 constexpr std::size_t maxDatagram = 512;
 constexpr std::size_t maxKeysPerPacket = 32;
@@ -70,11 +70,14 @@ struct Data {
 
 enum class GoodbyeReason : std::uint8_t { closed = 1, desync = 2 };
 
-// The sender leaves, having sent `keyCount` keys.
+// The sender leaves, having sent `keyCount` keys; its program ran as far as
+// `horizon` allows (its last horizon, which a lost or late data packet may
+// not have told).
 struct Goodbye {
     std::uint32_t session = 0;
     GoodbyeReason reason = GoodbyeReason::closed;
     std::uint32_t keyCount = 0;
+    Nanoseconds horizon = 0;
 };
 
 using Body = std::variant<Hello, Welcome, Refuse, Data, Goodbye>;

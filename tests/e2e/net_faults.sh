@@ -14,7 +14,7 @@ source "$(dirname "$0")/support/net_match.sh"
 trap stop_net_test EXIT
 fail() {
     echo "FAIL: $*"
-    tail -n 5 "$work"/*.err "$work"/stand_in.* 2>/dev/null
+    show_sides
     exit 1
 }
 passed=0

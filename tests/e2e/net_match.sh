@@ -15,7 +15,7 @@ source "$(dirname "$0")/support/net_match.sh"
 trap stop_net_test EXIT
 fail() {
     echo "FAIL: $*"
-    tail -n 5 "$work"/*.err 2>/dev/null
+    show_sides
     exit 1
 }
 

@@ -11,6 +11,7 @@ set -u
 build=$(cd "${1:?usage: net_windows.sh BUILD_DIR}" && pwd)
 work=$(mktemp -d)
 source "$(dirname "$0")/support/window.sh"
+source "$(dirname "$0")/support/net_match.sh"
 players=()
 stop() {
     local pid
@@ -20,7 +21,7 @@ stop() {
 trap stop EXIT
 fail() {
     echo "FAIL: $*"
-    tail -n 5 "$work"/*.err 2>/dev/null
+    show_sides
     exit 1
 }
 

@@ -14,6 +14,17 @@ run_side() {
     printf -v "${name}_pid" %s "$!"
 }
 
+# What every side said on its stderr (and the stand-in on stdout), whole:
+# the reason a side ended is there.
+show_sides() {
+    local file
+    for file in "$work"/*.err "$work"/stand_in.out; do
+        [ -s "$file" ] || continue
+        echo "--- $(basename "$file"):"
+        cat "$file"
+    done
+}
+
 # The port a runner or stand-in printed (its stderr or stdout file).
 printed_port() { sed -n 's/.*port \([0-9][0-9]*\)$/\1/p' "$1" | head -1; }
 

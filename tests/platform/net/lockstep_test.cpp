@@ -114,14 +114,24 @@ TEST(Lockstep, ThePeerMustKeepItsPromises) {
     EXPECT_TRUE(host.acceptPeer(0, again, 3, 200 * ms));
     EXPECT_EQ(host.peerKeysReceived(), 2u);
     EXPECT_EQ(host.peerHorizon(), 100 * ms);
-    // Leaving: once all its keys are here, the peer is finished.
-    EXPECT_FALSE(host.acceptPeerLeft(1));
-    EXPECT_TRUE(host.acceptPeerLeft(3));
+    // Leaving: once all its keys are here, the peer is finished, and what is
+    // known reaches the horizon its goodbye brought, beyond any its data told.
+    EXPECT_FALSE(host.acceptPeerLeft(1, 300 * ms));
+    EXPECT_FALSE(host.acceptPeerLeft(3, 90 * ms));
+    EXPECT_TRUE(host.acceptPeerLeft(3, 300 * ms));
+    EXPECT_FALSE(host.acceptPeerLeft(3, 400 * ms));
     EXPECT_FALSE(host.peerFinished());
-    // The goodbye overtook the last key.
+    EXPECT_EQ(host.peerHorizon(), 100 * ms);
+    // The goodbye overtook the last key, and a key past the goodbye's horizon breaks it.
+    EXPECT_FALSE(host.acceptPeer(2, std::vector<net::TimedKey>{{310 * ms, {'6', 0}}}, 3, 200 * ms));
     const std::vector<net::TimedKey> last = {{120 * ms, {'6', 0}}};
     EXPECT_TRUE(host.acceptPeer(2, last, 3, 200 * ms));
     EXPECT_TRUE(host.peerFinished());
+    EXPECT_EQ(host.peerHorizon(), 300 * ms);
+    // Late data and copies of the goodbye change nothing.
+    EXPECT_TRUE(host.acceptPeer(2, last, 3, 150 * ms));
+    EXPECT_TRUE(host.acceptPeerLeft(3, 300 * ms));
+    EXPECT_EQ(host.peerHorizon(), 300 * ms);
 }
 
 }  // namespace

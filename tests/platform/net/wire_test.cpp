@@ -40,7 +40,7 @@ TEST(Wire, EveryMessageSurvivesTheTrip) {
         {net::netVersion, net::Refuse{net::netVersion}},
         {net::netVersion, SampleData()},
         {net::netVersion, net::Data{}},
-        {net::netVersion, net::Goodbye{42, net::GoodbyeReason::desync, 17}},
+        {net::netVersion, net::Goodbye{42, net::GoodbyeReason::desync, 17, 5'000'000'000}},
         // Calls and refusals read at any version, so that a mismatch can be told.
         {net::netVersion + 1, net::Hello{42}},
         {net::netVersion + 1, net::Refuse{net::netVersion + 1}},
