@@ -3,6 +3,8 @@
 #include "platform/headless/headless_host.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <utility>
@@ -148,10 +150,15 @@ void HeadlessHost::finish(const ProgramStop& stop) {
 
 void HeadlessHost::writeTrace() const {
     if (outDir.empty()) return;
-    std::ofstream file(outDir / "trace.txt");
+    const std::filesystem::path path = outDir / "trace.txt";
+    errno = 0;
+    std::ofstream file(path);
     for (const std::string& line : traceLines) file << line << '\n';
     file.close();
-    if (!file) throw std::runtime_error("cannot write " + (outDir / "trace.txt").string());
+    if (!file) {
+        const std::string why = errno != 0 ? std::string(": ") + std::strerror(errno) : "";
+        throw std::runtime_error("cannot write " + path.string() + why);
+    }
 }
 
 int runHeadless(HeadlessHost& host, const std::function<void()>& entry) {
