@@ -239,10 +239,13 @@ TEST(PeerLink, SilenceGoodbyeAndDesyncEndTheSession) {
         Network network;
         TypeAMatch(network);
         network.Step(1000 * ms);
+        const Nanoseconds lastHorizon = network.host().lockstep()->localHorizon();
         network.host().leave(net::GoodbyeReason::closed);
         network.sides[0].link = std::make_unique<net::PeerLink>(net::Role::host, 0, [](auto) {}, network.now);
         network.Step(1000 * ms);
         EXPECT_TRUE(network.join().peerFinished());
+        // As far as the host's program ran, though its last data did not say so.
+        EXPECT_EQ(network.join().lockstep()->peerHorizon(), lastHorizon);
         EXPECT_FALSE(network.join().end().has_value());  // the host side decides when it has run out
     }
     {
