@@ -65,13 +65,17 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(Scaling scaling, const std::string&
     display->title = title;
     display->scaling = scaling;
     const int scale = defaultScale();
-    display->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * baseWidth,
-                                       scale * baseHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Hidden until the renderer is made, which may replace the window by one
+    // of another visual: the window first shown is the one that stays.
+    display->window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * baseWidth,
+                         scale * baseHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (display->window) display->renderer = SDL_CreateRenderer(display->window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!display->renderer) {
         whyNot = SDL_GetError();
         return nullptr;
     }
+    SDL_ShowWindow(display->window);
     SDL_SetWindowMinimumSize(display->window, baseWidth / 4, baseHeight / 4);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();

@@ -31,8 +31,9 @@ start_game() {
     game=$!
 }
 
+# Only a shown window: one made and replaced while the game starts is not it.
 find_window() {
-    window=$(xdotool search --name '^ZoltBikes$' 2>/dev/null | head -1)
+    window=$(xdotool search --onlyvisible --name '^ZoltBikes$' 2>/dev/null | head -1)
     [ -n "$window" ]
 }
 
