@@ -1,9 +1,11 @@
 // Keys heard, replayed and recorded.
 #include "platform/realtime/session_keys.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/machine.h"
+#include "platform/realtime/real_clock.h"
 
 namespace platform {
 
@@ -34,6 +36,17 @@ std::optional<Nanoseconds> SessionKeys::nextDue() const {
     if (const auto key = keys.nextAt()) return key;
     if (replay) return stopAt;
     return std::nullopt;
+}
+
+std::optional<Nanoseconds> SessionKeys::lookWhileWaiting(const Pacer& pacer, Nanoseconds reached,
+                                                         Nanoseconds wakeAt) {
+    const std::optional<Nanoseconds> due = nextDue();
+    if (due && *due <= reached) {
+        advanceClockTo(*due);
+        return std::nullopt;
+    }
+    advanceClockTo(reached);
+    return pacer.realAt(due ? std::min(*due, wakeAt) : wakeAt) - realNow();
 }
 
 void SessionKeys::stop() {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/key_timeline.h"
+#include "platform/realtime/pacer.h"
 #include "platform/realtime/session_recorder.h"
 #include "platform/recording.h"
 
@@ -40,6 +41,12 @@ public:
     // The next time the clock must reach for the program's sake: a keystroke
     // due, or the end of the replay.
     std::optional<Nanoseconds> nextDue() const;
+    // One look of a host waiting for a keystroke, the clock free to run to
+    // `reached`: it stops exactly at the next stamp due on the way, as a
+    // replay's will, and the answer is nothing (look again at once).
+    // Otherwise the answer is how long, in real time, the host may sleep
+    // before that stamp or `wakeAt` (virtual) comes.
+    std::optional<Nanoseconds> lookWhileWaiting(const Pacer& pacer, Nanoseconds reached, Nanoseconds wakeAt);
     // The host ends the session (ProgramStop, by the host).
     [[noreturn]] void stop();
     // The program has stopped (`stoppedElsewhere`: by something other than

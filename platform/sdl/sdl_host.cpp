@@ -165,20 +165,14 @@ void SdlHost::waitForKeystroke() {
     const Nanoseconds waitBegan = now();
     try {
         while (keyboardEmpty()) {
-            Nanoseconds realTimeNow = pacer.virtualAt(realNow());
+            Nanoseconds reached = pacer.virtualAt(realNow());
             // Against another machine, no further than both sides' keys are known.
-            if (network) realTimeNow = std::min(realTimeNow, network->runLimit());
-            const std::optional<Nanoseconds> due = keys.nextDue();
-            // The clock ends the wait exactly at the key's stamp, as a replay's will.
-            if (due && *due <= realTimeNow) {
-                advanceClockTo(*due);
-                continue;
-            }
-            advanceClockTo(realTimeNow);
-            Nanoseconds timeout = idleWake;
+            if (network) reached = std::min(reached, network->runLimit());
             // The picture drawn last is latched at the first retrace of the wait.
-            if (lastLatchAt < waitBegan) timeout = pacer.realAt(nextRetraceAt) - realNow();
-            if (due) timeout = std::min(timeout, pacer.realAt(*due) - realNow());
+            const Nanoseconds wakeAt = lastLatchAt < waitBegan ? nextRetraceAt : reached + idleWake;
+            const auto look = keys.lookWhileWaiting(pacer, reached, wakeAt);
+            if (!look) continue;
+            Nanoseconds timeout = *look;
             if (const auto repeat = nextRepeatAt()) timeout = std::min(timeout, *repeat - realNow());
             if (network) timeout = std::min(timeout, net::NetPlay::pollInterval);
             if (escapeDownAt) timeout = std::min(timeout, *escapeDownAt + leaveReplayHold - realNow());

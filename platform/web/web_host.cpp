@@ -104,19 +104,11 @@ void WebHost::waitForKeystroke() {
     const Nanoseconds waitBegan = now();
     try {
         while (keyboardEmpty()) {
-            const Nanoseconds realTimeNow = pacer.virtualAt(realNow());
-            const std::optional<Nanoseconds> due = keys.nextDue();
-            // The clock ends the wait exactly at the key's stamp, as a replay's will.
-            if (due && *due <= realTimeNow) {
-                advanceClockTo(*due);
-                continue;
-            }
-            advanceClockTo(realTimeNow);
-            Nanoseconds timeout = idleWake;
             // The picture drawn last is latched at the first retrace of the wait.
-            if (lastLatchAt < waitBegan) timeout = pacer.realAt(nextRetraceAt) - realNow();
-            if (due) timeout = std::min(timeout, pacer.realAt(*due) - realNow());
-            yieldFor(untilNextRepeat(soundStep(timeout)));
+            const Nanoseconds reached = pacer.virtualAt(realNow());
+            const Nanoseconds wakeAt = lastLatchAt < waitBegan ? nextRetraceAt : reached + idleWake;
+            const auto timeout = keys.lookWhileWaiting(pacer, reached, wakeAt);
+            if (timeout) yieldFor(untilNextRepeat(soundStep(*timeout)));
         }
     } catch (...) {
         waitingForKey = false;
