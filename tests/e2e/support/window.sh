@@ -14,12 +14,21 @@ poll() {
 
 ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
 
-# Starts Xvfb on a display it picks itself and exports DISPLAY; $xvfb is its pid.
+# Starts Xvfb on a display it picks itself and exports DISPLAY; $xvfb is its
+# pid. A display whose socket a killed server left behind can be picked and
+# then not answer: such a server is replaced by another.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb=$!
-    poll 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$(cat "$work/display")"
+    for _ in 1 2 3; do
+        rm -f "$work/display"
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+        xvfb=$!
+        poll 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        export DISPLAY=":$(cat "$work/display")"
+        poll 50 xdotool getdisplaygeometry >/dev/null 2>&1 && kill -0 "$xvfb" 2>/dev/null && return 0
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    done
+    fail "no Xvfb display answered: $(cat "$work/xvfb.log")"
 }
 
 # Starts the game with the given command line, silent and with its output in
