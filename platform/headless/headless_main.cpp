@@ -13,6 +13,7 @@
 #include "platform/net/net_play.h"
 #include "platform/realtime/session_recorder.h"
 #include "platform/recording.h"
+#include "platform/refusal.h"
 
 namespace platform {
 
@@ -31,43 +32,60 @@ struct Arguments {
     std::string networkWords;       // the network option as given, for the recording
 };
 
-std::optional<Arguments> parseArguments(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+// The arguments, or nothing with the reason in `whyNot`.
+std::optional<Arguments> parseArguments(const std::vector<std::string>& args, std::string& whyNot) {
     Arguments arguments;
     for (std::size_t i = 0; i < args.size();) {
-        std::string whyNot;
         const std::size_t at = i;
         if (auto network = net::readNetOption(args, i, whyNot); network && !arguments.network) {
             arguments.network = network;
             for (std::size_t word = at; word < i; ++word) arguments.networkWords += (word > at ? " " : "") + args[word];
             continue;
-        } else if (!whyNot.empty() || network || i + 1 >= args.size()) {
+        } else if (!whyNot.empty()) {
+            return std::nullopt;
+        } else if (network) {
+            whyNot = "only one of --host and --join";
             return std::nullopt;
         }
         const std::string& flag = args[i];
-        const std::string& value = args[i + 1];
-        i += 2;
-        if (flag == "--script" && arguments.script.empty()) {
-            arguments.script = value;
-        } else if (flag == "--out" && arguments.outDir.empty()) {
-            arguments.outDir = value;
-        } else if (flag == "--record" && arguments.recordTo.empty()) {
-            arguments.recordTo = value;
-        } else if (flag == "--computer") {
-            const auto request = parseComputerOption(value, whyNot);
-            if (!request || !addComputerRequest(arguments.computerRiders, *request, whyNot)) {
-                std::cerr << "zoltbikes-headless: " << whyNot << '\n';
-                return std::nullopt;
-            }
-        } else {
+        const bool known = flag == "--script" || flag == "--out" || flag == "--record" || flag == "--computer";
+        if (!known) {
+            whyNot = "unknown option " + quotedWord(flag);
             return std::nullopt;
         }
+        if (i + 1 >= args.size()) {
+            whyNot = flag + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = args[i + 1];
+        i += 2;
+        std::filesystem::path* path = flag == "--script" ? &arguments.script
+                                      : flag == "--out"  ? &arguments.outDir
+                                      : flag == "--record" ? &arguments.recordTo
+                                                           : nullptr;
+        if (path && !path->empty()) {
+            whyNot = flag + " given twice";
+            return std::nullopt;
+        }
+        if (path) {
+            *path = value;
+            continue;
+        }
+        const auto request = parseComputerOption(value, whyNot);
+        if (!request || !addComputerRequest(arguments.computerRiders, *request, whyNot)) return std::nullopt;
     }
-    // The other machine would not know of the computer's keys.
-    if (arguments.network && !arguments.computerRiders.empty()) return std::nullopt;
-    // A script alone is its own recording.
-    if (!arguments.network && !arguments.recordTo.empty()) return std::nullopt;
-    if (arguments.script.empty() || arguments.outDir.empty()) return std::nullopt;
+    if (arguments.network && !arguments.computerRiders.empty()) {
+        whyNot = "--computer cannot ride against another machine: it would not know the computer's keys";
+        return std::nullopt;
+    }
+    if (!arguments.network && !arguments.recordTo.empty()) {
+        whyNot = "--record is for a match against another machine; a script alone is its own recording";
+        return std::nullopt;
+    }
+    if (arguments.script.empty() || arguments.outDir.empty()) {
+        whyNot = "both --script and --out are needed";
+        return std::nullopt;
+    }
     return arguments;
 }
 
@@ -138,10 +156,18 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
 }  // namespace
 
 int runOnHost(int argc, char** argv, void (*entry)()) {
-    const std::optional<Arguments> arguments = parseArguments(argc, argv);
+    constexpr const char* usage =
+        "usage: zoltbikes-headless --script FILE --out DIR [--computer PLAYER[:LEVEL[:SEED]]]...\n"
+        "                          [--host [PORT] | --join ADDRESS[:PORT] [--record FILE]] (not with --computer)\n";
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << usage;
+        return 0;
+    }
+    std::string whyNot;
+    const std::optional<Arguments> arguments = parseArguments(args, whyNot);
     if (!arguments) {
-        std::cerr << "usage: zoltbikes-headless --script FILE --out DIR [--computer PLAYER[:LEVEL[:SEED]]]...\n"
-                     "                          [--host [PORT] | --join ADDRESS[:PORT] [--record FILE]] (not with --computer)\n";
+        std::cerr << "zoltbikes-headless: " << whyNot << '\n' << usage;
         return badUsage;
     }
     return runScriptFile(*arguments, entry);

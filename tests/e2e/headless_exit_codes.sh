@@ -22,9 +22,24 @@ expect_status() {  # expected actual what
 expect_status 2 $? "no arguments"
 grep -q "usage:" "$work/usage.err" || fail "no arguments: no usage line"
 
-"$runner" --script "$work/missing.txt" --out "$work/out" --computer 2:1 --computer 2:5 2>"$work/twice.err"
-expect_status 2 $? "two computer riders for one player"
-grep -q "player 2 chosen twice" "$work/twice.err" || fail "two computer riders for one player: message $(cat "$work/twice.err")"
+# Each refused command line names its reason.
+refused() {  # reason words...
+    local reason=$1
+    shift
+    "$runner" "$@" >/dev/null 2>"$work/refused.err"
+    expect_status 2 $? "$*"
+    grep -qF -e "$reason" "$work/refused.err" || fail "$*: message $(cat "$work/refused.err")"
+}
+refused "player 2 chosen twice" --script "$work/missing.txt" --out "$work/out" --computer 2:1 --computer 2:5
+refused "unknown option '--bogus'" --bogus x
+refused "--script needs a value" --out "$work/out" --script
+refused "--out given twice" --script s --out a --out b
+refused "--record is for a match against another machine" --script s --out a --record r
+refused "cannot ride against another machine" --host 0 --computer 2 --script s --out a
+
+"$runner" --help >"$work/help.out"
+expect_status 0 $? "--help"
+grep -q "usage:" "$work/help.out" || fail "--help: no usage line on standard output"
 
 "$runner" --script "$work/missing.txt" --out "$work/out" 2>/dev/null
 expect_status 2 $? "unreadable script"
