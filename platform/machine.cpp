@@ -2,7 +2,7 @@
 // the BIOS keyboard buffer, the speaker and the random generator.
 #include "platform/machine.h"
 
-#include <iostream>
+#include <cstdio>
 #include <limits>
 
 #include "platform/key_timeline.h"
@@ -98,8 +98,9 @@ void chooseComputerRider(int player, ComputerChoice choice) { machine().computer
 ComputerChoice computerRider(int player) { return machine().computerRiders[player]; }
 
 void failGraphicsNotInitialized(const std::string& why) {
-    std::cout << "BGI Error: Graphics not initialized (use InitGraph)\n" << std::flush;
-    std::cerr << why << '\n' << std::flush;
+    std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stdout);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", why.c_str());
     throw ProgramStop{1, false};
 }
 

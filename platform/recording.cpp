@@ -4,8 +4,6 @@
 #include "platform/recording.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/script.h"
 
@@ -42,16 +40,6 @@ std::optional<Recording> loadRecording(const std::filesystem::path& file, std::s
         whyNot = file.string() + ": " + bad.what();
         return std::nullopt;
     }
-}
-
-std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-    if (std::filesystem::is_directory(file)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
 }
 
 }  // namespace platform

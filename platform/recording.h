@@ -11,6 +11,7 @@
 
 #include "platform/computer_option.h"
 #include "platform/key_timeline.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -30,9 +31,5 @@ Recording recordingFromScript(std::string_view text);
 // The recording in `file`, or none with why not ("cannot read FILE", or the
 // file and the bad line).
 std::optional<Recording> loadRecording(const std::filesystem::path& file, std::string& whyNot);
-
-// A script or recording file whole; null when it cannot be read (or is a
-// directory, which opens as an empty stream).
-std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 // Opening and closing modes, and what the hosts and tests see of the pages.
 #include "platform/vga.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <iostream>
 
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -48,7 +48,7 @@ StrokeFont loadTriplex(const std::string& file) {
     std::string why;
     if (bgi::loadFont(file, font, why)) return font;
     if (file != reportedFontFile) {
-        std::cerr << "Font " << file << " not loaded (" << why << "); using the built-in font\n";
+        std::fprintf(stderr, "Font %s not loaded (%s); using the built-in font\n", file.c_str(), why.c_str());
         reportedFontFile = file;
     }
     return builtinFont();
@@ -63,7 +63,8 @@ void resetGraphics() {
     reportedFontFile.clear();
 }
 
-bool openMode(int driver, int mode, const char* path, std::string& why) {
+// Out of line: the page's yielding leaves this code, which never yields, alone.
+[[gnu::noinline]] bool openMode(int driver, int mode, const char* path, std::string& why) {
     closeMode("initgraph failed");
     if (driver != vgaDriver) {
         why = "initgraph: driver " + std::to_string(driver) + " is not the VGA driver (9)";

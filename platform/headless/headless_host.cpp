@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/headless/png_writer.h"
 #include "platform/machine.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -151,11 +151,10 @@ void HeadlessHost::finish(const ProgramStop& stop) {
 void HeadlessHost::writeTrace() const {
     if (outDir.empty()) return;
     const std::filesystem::path path = outDir / "trace.txt";
+    std::string text;
+    for (const std::string& line : traceLines) text += line + '\n';
     errno = 0;
-    std::ofstream file(path);
-    for (const std::string& line : traceLines) file << line << '\n';
-    file.close();
-    if (!file) {
+    if (!writeWholeFile(path, text)) {
         const std::string why = errno != 0 ? std::string(": ") + std::strerror(errno) : "";
         throw std::runtime_error("cannot write " + path.string() + why);
     }

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <iostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -33,7 +32,7 @@ SessionRecorder::SessionRecorder(std::filesystem::path path, const std::string& 
     : file(std::move(path)) {
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    out.open(file, std::ios::binary | std::ios::trunc);
+    out.reset(std::fopen(file.c_str(), "wb"));
     if (!out) throw std::runtime_error("cannot write the recording " + file.string());
     writeLine("# ZoltBikes " + std::string(programVersion()) + " recording, made " +
               timeNow("%Y-%m-%d %H:%M:%S UTC", true));
@@ -69,10 +68,9 @@ void SessionRecorder::ended(Nanoseconds at, bool byProgram) {
 
 void SessionRecorder::writeLine(const std::string& line) {
     if (failed) return;
-    out << line << '\n' << std::flush;
-    if (!out) {
+    if (std::fputs((line + '\n').c_str(), out.get()) < 0 || std::fflush(out.get()) != 0) {
         failed = true;
-        std::cerr << "zoltbikes: cannot write the recording " << file.string() << " any more\n";
+        std::fprintf(stderr, "zoltbikes: cannot write the recording %s any more\n", file.c_str());
     }
 }
 

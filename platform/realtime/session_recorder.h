@@ -5,8 +5,9 @@
 // written, so a crash or a closed window loses at most the last second.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,12 @@ public:
 private:
     void writeLine(const std::string& line);
 
+    struct FileCloser {
+        void operator()(std::FILE* open) const { std::fclose(open); }
+    };
+
     std::filesystem::path file;
-    std::ofstream out;
+    std::unique_ptr<std::FILE, FileCloser> out;
     Nanoseconds lastLineAt = 0;
     bool failed = false;
 };

@@ -3,13 +3,13 @@
 // takes and which needs no more than two checksums.
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
 #include "platform/headless/png_writer.h"
 #include "platform/palette.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -98,10 +98,7 @@ void writePng(const std::filesystem::path& file, const Frame& shot) {
     putChunk(png, "IHDR", header);
     putChunk(png, "IDAT", storedZlib(raw));
     putChunk(png, "IEND", {});
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+    if (!writeWholeFile(file, {reinterpret_cast<const char*>(png.data()), png.size()})) throw std::runtime_error("cannot write " + file.string());
 }
 
 }  // namespace platform

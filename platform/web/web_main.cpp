@@ -2,11 +2,9 @@
 // riders the page's control chose (--computer PLAYER[:LEVEL[:SEED]]), or, in
 // the page's test mode (--script FILE, with --typed for keys from the
 // keyboard), on the virtual clock of a key script.
-#include <fstream>
-#include <iostream>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,39 +24,48 @@ namespace {
 constexpr int badUsage = 2;
 
 int runScripted(const char* scriptFile, bool keysTyped, void (*entry)()) {
-    std::ifstream in(scriptFile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
     try {
-        ScriptedWebHost host(text.str(), keysTyped);
+        ScriptedWebHost host(readWholeFile(scriptFile).value_or(""), keysTyped);
         const int code = runHeadless(host, entry);
         std::string trace;
         for (const std::string& line : host.trace()) trace += line + '\n';
         browser::runFinished(trace.c_str());
         return code;
     } catch (const ScriptError& bad) {
-        std::cerr << "zoltbikes: " << scriptFile << ": " << bad.what() << '\n';
+        std::fprintf(stderr, "zoltbikes: %s: %s\n", scriptFile, bad.what());
         return badUsage;
     }
 }
 
-int usage(const std::string& whyNot) {
-    if (!whyNot.empty()) std::cerr << "zoltbikes: " << whyNot << '\n';
-    std::cerr << "usage: zoltbikes [--computer PLAYER[:LEVEL[:SEED]]]... [--record FILE | --replay FILE]\n"
-                 "       zoltbikes --script FILE [--typed]\n";
-    return badUsage;
+// After why, if anything: the caller ends with badUsage.
+void showUsage(const std::string& whyNot) {
+    if (!whyNot.empty()) std::fprintf(stderr, "zoltbikes: %s\n", whyNot.c_str());
+    std::fputs("usage: zoltbikes [--computer PLAYER[:LEVEL[:SEED]]]... [--record FILE | --replay FILE]\n"
+               "       zoltbikes --script FILE [--typed]\n",
+               stderr);
 }
 
-// The page records every session into its own file system, for its download
-// link, and replays one it was given.
-int runLive(int argc, char** argv, void (*entry)()) {
+// What a live session plays with, made before it starts.
+struct LiveSession {
     std::vector<ComputerRequest> computerRiders;
+    std::optional<Recording> replay;
+    std::optional<SessionRecorder> recorder;
+};
+
+// The page records every session into its own file system, for its download
+// link, and replays one it was given; false after showing the usage. Out of
+// line: Asyncify instruments every frame on the stack while the program runs,
+// and this code, which never yields, is left out of it.
+[[gnu::noinline]] bool prepareLive(int argc, char** argv, LiveSession& session) {
     std::string recordTo;
     std::string replayFrom;
     std::string given;
     for (int i = 1; i < argc; i += 2) {
         const std::string_view flag = argv[i];
-        if (i + 1 == argc) return usage("");
+        if (i + 1 == argc) {
+            showUsage("");
+            return false;
+        }
         given += (i > 1 ? " " : "") + std::string(flag) + " " + argv[i + 1];
         if (flag == "--record" || flag == "--replay") {
             (flag == "--record" ? recordTo : replayFrom) = argv[i + 1];
@@ -66,25 +73,35 @@ int runLive(int argc, char** argv, void (*entry)()) {
         }
         std::string whyNot;
         const auto request = flag == "--computer" ? parseComputerOption(argv[i + 1], whyNot) : std::nullopt;
-        if (!request) return usage(whyNot);
-        computerRiders.push_back(*request);
+        if (!request) {
+            showUsage(whyNot);
+            return false;
+        }
+        session.computerRiders.push_back(*request);
     }
-    std::optional<Recording> replay;
     if (!replayFrom.empty()) {
         std::string whyNot;
-        replay = loadRecording(replayFrom, whyNot);
-        if (!replay) return usage(whyNot);
-        computerRiders = replay->computerRiders;
+        session.replay = loadRecording(replayFrom, whyNot);
+        if (!session.replay) {
+            showUsage(whyNot);
+            return false;
+        }
+        session.computerRiders = session.replay->computerRiders;
     }
-    std::optional<SessionRecorder> recorder;
     try {
-        if (!recordTo.empty() && !replay) recorder.emplace(recordTo, given, computerRiders);
+        if (!recordTo.empty() && !session.replay) session.recorder.emplace(recordTo, given, session.computerRiders);
     } catch (const std::runtime_error& failed) {
-        std::cerr << "zoltbikes: " << failed.what() << '\n';  // plays on, unrecorded
+        std::fprintf(stderr, "zoltbikes: %s\n", failed.what());  // plays on, unrecorded
     }
-    WebHost host({recorder ? &*recorder : nullptr, replay ? &*replay : nullptr});
+    return true;
+}
+
+int runLive(int argc, char** argv, void (*entry)()) {
+    LiveSession session;
+    if (!prepareLive(argc, argv, session)) return badUsage;
+    WebHost host({session.recorder ? &*session.recorder : nullptr, session.replay ? &*session.replay : nullptr});
     const int code = runProgram(host, [&] {
-        chooseComputerRiders(computerRiders);
+        chooseComputerRiders(session.computerRiders);
         entry();
     });
     host.sessionEnded();
@@ -94,7 +111,10 @@ int runLive(int argc, char** argv, void (*entry)()) {
 int run(int argc, char** argv, void (*entry)()) {
     if (argc == 1 || std::string_view(argv[1]) != "--script") return runLive(argc, argv, entry);
     const bool typed = argc == 4 && std::string_view(argv[3]) == "--typed";
-    if (argc != 3 && !typed) return usage("");
+    if (argc != 3 && !typed) {
+        showUsage("");
+        return badUsage;
+    }
     return runScripted(argv[2], typed, entry);
 }
 

@@ -6,6 +6,7 @@ import {mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {gzipSync} from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import {serve} from '../../tools/serve-web.mjs';
 
@@ -141,6 +142,14 @@ export async function runInPage(page, script, typed) {
 // Waits until the canvas shows `png` (a data URL).
 export function waitForPicture(page, png, ms = 20000) {
   return waitUntil(async () => (await differingPixels(page, null, png)) === 0, ms);
+}
+
+// The page's files and their size gzipped at the highest level, in bytes:
+// what a compressing server sends.
+export function downloadGzipped() {
+  const pageDir = join(webBuild, 'page');
+  const files = readdirSync(pageDir);
+  return {files, bytes: files.reduce((sum, file) => sum + gzipSync(readFileSync(join(pageDir, file)), {level: 9}).length, 0)};
 }
 
 export const readScript = relative => readFileSync(join(root, relative), 'utf8');

@@ -3,14 +3,10 @@
 // page's cost per presented frame, and the share of one core the page takes
 // during a match and during an explosion. Prints them; asserts nothing.
 // Usage: node tests/web/figures.mjs (ZOLT_WEB_BUILD and ZOLT_NATIVE_BUILD as for the tests)
-import {readFileSync, readdirSync} from 'node:fs';
-import {join} from 'node:path';
-import {gzipSync} from 'node:zlib';
-import {openPage, readScript, runNative, sleep, start, waitForPicture, webBuild} from './browser.mjs';
+import {downloadGzipped, openPage, readScript, runNative, sleep, start, waitForPicture} from './browser.mjs';
 
-const pageDir = join(webBuild, 'page');
-const gzipped = readdirSync(pageDir).reduce((sum, file) => sum + gzipSync(readFileSync(join(pageDir, file)), {level: 9}).length, 0);
-console.log(`download: ${(gzipped / 1024).toFixed(1)} KiB gzipped (${readdirSync(pageDir).join(', ')})`);
+const download = downloadGzipped();
+console.log(`download: ${(download.bytes / 1024).toFixed(1)} KiB gzipped (${download.files.join(', ')})`);
 
 const session = await start();
 try {

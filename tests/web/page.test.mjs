@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {differingPixels, openPage, readScript, root, runInPage, runNative, sleep, start, waitForPicture, waitUntil}
+import {differingPixels, downloadGzipped, openPage, readScript, root, runInPage, runNative, sleep, start, waitForPicture, waitUntil}
     from './browser.mjs';
 
 let session;
@@ -259,4 +259,9 @@ test('a hidden tab holds the match, which goes on at its pace when the tab is se
   assert.ok(virtualSpan < realSpan + 500, `${virtualSpan} ms of play in ${realSpan} ms: it raced ahead`);
   assert.ok(virtualSpan > 0, 'the program did not go on');
   await page.close();
+});
+
+test('the download stays under 160 KiB gzipped', () => {
+  const {bytes, files} = downloadGzipped();
+  assert.ok(bytes < 160 * 1024, `${(bytes / 1024).toFixed(1)} KiB gzipped (${files.join(', ')})`);
 });
