@@ -134,8 +134,9 @@ std::string PageOps(const std::vector<GraphicsCall>& calls) {
     std::string ops;
     for (const GraphicsCall& call :
          testing_support::CallsNamed(calls, {"setvisualpage", "setactivepage"})) {
-        ops += (ops.empty() ? "" : " ") + std::string(call.name == "setvisualpage" ? "v" : "a") +
-               std::to_string(call.args[0]);
+        if (!ops.empty()) ops += ' ';
+        ops += call.name == "setvisualpage" ? 'v' : 'a';
+        ops += std::to_string(call.args[0]);
     }
     return ops;
 }
