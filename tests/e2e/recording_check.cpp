@@ -87,7 +87,10 @@ constexpr std::size_t burstPitches = 10;
 
 std::string joined(const std::vector<int>& tones) {
     std::string text;
-    for (int hz : tones) text += (text.empty() ? "" : " ") + (hz ? std::to_string(hz) : std::string("noise"));
+    for (int hz : tones) {
+        if (!text.empty()) text += ' ';
+        text += hz ? std::to_string(hz) : "noise";
+    }
     return text;
 }
 

@@ -68,9 +68,9 @@ TEST(BgiFiles, BuiltFontIsTheTriplexGlyphs) {
 
 TEST(BgiFiles, HersheyRecordsMayWrapAcrossLines) {
     const std::string space = "12345  1JZ\n";
-    const std::string oneLine = space + "    2  8G]KFK[ RYFY[ RKPYP\n";
+    const std::string oneLine = "12345  1JZ\n    2  8G]KFK[ RYFY[ RKPYP\n";
     std::string wrapped = oneLine;
-    wrapped.insert(space.size() + 14, "\n");
+    wrapped.insert(wrapped.begin() + static_cast<std::ptrdiff_t>(space.size() + 14), '\n');
     std::string hTail;
     for (char c = '!'; c < 'H'; ++c) hTail += "    1  1JZ\n";
     platform::StrokeFont a, b;
