@@ -35,7 +35,7 @@ tests/flows          platform tests/support
 tests/program        match shared platform platform/realtime platform/sdl tests/game_support
 tests/platform       platform platform/headless tests/support
 tests/platform/realtime  platform platform/realtime tests/support
-tests/platform/sdl   platform platform/sdl
+tests/platform/sdl   platform platform/sdl tests/support
 tests/platform/net   platform platform/net
 tests/platform/web   platform platform/web
 tests/net_tools      platform/net platform/realtime

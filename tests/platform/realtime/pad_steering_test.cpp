@@ -1,6 +1,7 @@
 // Gamepads as keyboards: which player a pad plays, what each control types,
 // the stick's dead zone, and each pad's own key repeat.
 #include "platform/realtime/pad_steering.h"
+#include "tests/support/read_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,9 @@ constexpr Nanoseconds ms = nsPerMs;
 
 class PadSteeringTest : public ::testing::Test {
 protected:
-    // The codes typed, as the program reads them: 0 and a scan code for a cursor key.
+    // The codes typed since the last look.
     std::vector<int> codes() {
-        std::vector<int> result;
-        for (const Keystroke k : strokes) {
-            result.push_back(k.code);
-            if (k.code == 0) result.push_back(k.scanCode);
-        }
+        const std::vector<int> result = testing_support::ReadCodes(strokes);
         strokes.clear();
         return result;
     }

@@ -1,5 +1,6 @@
 // Gamepads through SDL's virtual joysticks: plugged in, pressed, pulled out.
 #include "platform/sdl/gamepad_input.h"
+#include "tests/support/read_codes.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -59,12 +60,9 @@ protected:
         SDL_Event event;
         while (SDL_PollEvent(&event)) input->handle(event, 0);
     }
+    // The codes typed since the last look.
     std::vector<int> codes() {
-        std::vector<int> result;
-        for (const Keystroke k : strokes) {
-            result.push_back(k.code);
-            if (k.code == 0) result.push_back(k.scanCode);
-        }
+        const std::vector<int> result = testing_support::ReadCodes(strokes);
         strokes.clear();
         return result;
     }

@@ -1,6 +1,7 @@
 // Keyboard events to keystrokes: text binding, the host's repeats ignored,
 // and the PC's own repeat of the key pressed last.
 #include "platform/sdl/keyboard_input.h"
+#include "tests/support/read_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +44,7 @@ protected:
         event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
         input.handle(event, at);
     }
-    std::vector<int> codes() const {
-        std::vector<int> result;
-        for (const Keystroke k : strokes) {
-            result.push_back(k.code);
-            if (k.code == 0) result.push_back(k.scanCode);
-        }
-        return result;
-    }
+    std::vector<int> codes() const { return testing_support::ReadCodes(strokes); }
 
     std::vector<Keystroke> strokes;
     KeyboardInput input{[this](Keystroke k) { strokes.push_back(k); }};
