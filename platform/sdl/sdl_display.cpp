@@ -16,15 +16,6 @@ namespace {
 constexpr int baseWidth = 640;
 constexpr int baseHeight = 480;
 
-std::array<std::uint32_t, 16> argbPalette() {
-    std::array<std::uint32_t, 16> argb{};
-    for (std::size_t i = 0; i < argb.size(); ++i) {
-        const Rgb c = vgaPalette[i];
-        argb[i] = 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
-    }
-    return argb;
-}
-
 // Room for a window manager's title bar and frame around the picture.
 constexpr int decorationAllowance = 64;
 
@@ -151,7 +142,7 @@ bool SdlDisplay::upload(const Frame& frame) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(picture, nullptr, &pixels, &pitch) != 0) return false;
-    static const std::array<std::uint32_t, 16> palette = argbPalette();
+    static constexpr std::array<std::uint32_t, 16> palette = packedPalette(16, 8, 0);  // ARGB8888
     for (int y = 0; y < frame.height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
         const std::uint8_t* source = &frame.pixels[static_cast<std::size_t>(y) * frame.width];

@@ -11,22 +11,9 @@
 
 namespace platform {
 
-namespace {
-
-// The canvas's bytes are R, G, B, A in memory order.
-std::array<std::uint32_t, 16> rgbaPalette() {
-    std::array<std::uint32_t, 16> rgba{};
-    for (std::size_t i = 0; i < rgba.size(); ++i) {
-        const Rgb c = vgaPalette[i];
-        rgba[i] = 0xFF000000u | std::uint32_t{c.b} << 16 | std::uint32_t{c.g} << 8 | c.r;
-    }
-    return rgba;
-}
-
-}  // namespace
-
 void CanvasDisplay::show(const Frame& frame) {
-    static const std::array<std::uint32_t, 16> palette = rgbaPalette();
+    // The canvas's bytes are R, G, B, A in memory order.
+    static constexpr std::array<std::uint32_t, 16> palette = packedPalette(0, 8, 16);
     rgba.resize(frame.pixels.size());
     std::transform(frame.pixels.begin(), frame.pixels.end(), rgba.begin(),
                    [](std::uint8_t index) { return palette[index & 15]; });
