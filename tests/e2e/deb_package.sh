@@ -17,11 +17,6 @@ finish() {
     stop_window_test
 }
 trap finish EXIT
-fail() {
-    echo "FAIL: $*"
-    cat "$work/game.out" "$work/game.err" 2>/dev/null
-    exit 1
-}
 apt() { apt-get -o DPkg::Lock::Timeout=120 -y -q "$@" >"$work/apt.log" 2>&1 || fail "apt-get $*: $(cat "$work/apt.log")"; }
 
 # One such test at a time on this machine: they share the package name.

@@ -12,11 +12,6 @@ work=$(mktemp -d)
 source "$(dirname "$0")/support/window.sh"
 source "$(dirname "$0")/support/net_match.sh"
 trap stop_net_test EXIT
-fail() {
-    echo "FAIL: $*"
-    show_sides
-    exit 1
-}
 passed=0
 
 # ends_with NAME TEXT : the runner NAME ends, soon, with status 3 and TEXT.

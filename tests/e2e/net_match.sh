@@ -13,11 +13,6 @@ work=$(mktemp -d)
 source "$(dirname "$0")/support/window.sh"
 source "$(dirname "$0")/support/net_match.sh"
 trap stop_net_test EXIT
-fail() {
-    echo "FAIL: $*"
-    show_sides
-    exit 1
-}
 
 play() {
     local network=$1

@@ -19,11 +19,6 @@ stop() {
     stop_window_test
 }
 trap stop EXIT
-fail() {
-    echo "FAIL: $*"
-    show_sides
-    exit 1
-}
 
 start_player() {
     ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \

@@ -10,11 +10,6 @@ build=$(cd "${1:?usage: sdl_against_computer.sh BUILD_DIR}" && pwd)
 work=$(mktemp -d)
 source "$(dirname "$0")/support/window.sh"
 trap stop_window_test EXIT
-fail() {
-    echo "FAIL: $*"
-    cat "$work/game.out" "$work/game.err" 2>/dev/null
-    exit 1
-}
 
 # Light-green pixels tell the screens apart in this window: about 1500 in
 # play (the labels), 2300 on the title, 2800 at a round's prompt (both "Press

@@ -8,11 +8,6 @@ build=$(cd "${1:?usage: sdl_window.sh BUILD_DIR}" && pwd)
 work=$(mktemp -d)
 source "$(dirname "$0")/support/window.sh"
 trap stop_window_test EXIT
-fail() {
-    echo "FAIL: $*"
-    cat "$work/game.out" "$work/game.err" 2>/dev/null
-    exit 1
-}
 
 start_xvfb
 cd "$work" || fail "no scratch directory"

@@ -14,6 +14,13 @@ run_side() {
     printf -v "${name}_pid" %s "$!"
 }
 
+# A failure ends the test with its reason and every side's whole output.
+fail() {
+    echo "FAIL: $*"
+    show_sides
+    exit 1
+}
+
 # What every side said on its stderr (and the stand-in on stdout), whole:
 # the reason a side ended is there.
 show_sides() {

@@ -1,6 +1,14 @@
 # Helpers for tests of the real window under a virtual X server, sourced by
 # the e2e scripts. They keep their files in $work and call fail() there.
 
+# A failure ends the test with its reason and what the game printed; tests
+# that go on after a failure, or keep more, define their own.
+fail() {
+    echo "FAIL: $*"
+    cat "$work/game.out" "$work/game.err" 2>/dev/null
+    exit 1
+}
+
 # Polls `command` every 0.1 s for at most `tenths` tries.
 poll() {
     local tenths=$1
