@@ -1,7 +1,7 @@
 // Ellipses row by row. Each row's outline run is found directly from the
 // curve, so only the rows inside the clip rectangle are visited and a
-// huge ellipse costs its visible part. Rows are visited in pairs mirrored
-// about the centre row, each pair's run computed once.
+// huge ellipse costs its visible part. Rows mirrored about the centre row
+// share their run, computed once, and small ellipses keep theirs.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -84,35 +84,79 @@ std::int64_t outlineRow(Coord cx, RowRun run, WriteRun write) {
     return write(cx - run.hi, cx - run.lo) + write(cx + run.lo, cx + run.hi);
 }
 
-// Calls visit(y, run) for every visible row, j = 0, 1, ... rows from the
-// centre row in turn, each j's run shared by its two rows. Where the curve
-// is flat the run covers every column whose curve point rounds into the
-// row; where it is steep it is the one column nearest the curve.
+// The runs of rows first..last rows from the centre row into out. Where
+// the curve is flat a run covers every column whose curve point rounds into
+// the row; where it is steep it is the one column nearest the curve.
 // Neighbouring rows' runs touch, so the outline is connected. Half-widths
 // are never negative, so truncation floors them.
+void findRuns(Coord rx, Coord ry, Coord first, Coord last, RowRun* out) {
+    // The curve half a row nearer the centre (unused on the centre row).
+    double above = first > 0 ? halfWidth(rx, ry, double(first) - 0.5) : 0;
+    for (Coord j = first; j <= last; ++j) {
+        const double below = halfWidth(rx, ry, double(j) + 0.5);
+        const Coord closest = Coord(halfWidth(rx, ry, double(j)) + 0.5);
+        const Coord lo = j == ry ? 0 : Coord(below) + 1;
+        const Coord hi = j == 0 ? rx : Coord(above);
+        out[j - first] = {std::min(lo, closest), std::max(hi, closest)};
+        above = below;
+    }
+}
+
+// Every row's run of the last few ellipse sizes drawn: wheels come back
+// every frame with the same radii, and then cost only their writes. One
+// cache per thread, as the rasteriser is otherwise free of state.
+constexpr Coord cachedRadius = 31;
+struct SizeRuns {
+    Coord rx = -1, ry = -1;
+    RowRun runs[2 * cachedRadius + 1];  // the top row's first, the centre row's at ry
+};
+constexpr int cachedSizes = 8;
+struct RunCache {
+    SizeRuns sizes[cachedSizes];
+    int next = 0;  // the entry to replace, oldest first
+};
+thread_local RunCache runCache;
+
+// The runs of the rows -ry..ry from the centre row, indexed by that
+// offset, or none when ry is too tall to keep. Valid until the next call.
+const RowRun* cachedRuns(Coord rx, Coord ry) {
+    if (ry > cachedRadius) return nullptr;
+    for (const SizeRuns& s : runCache.sizes)
+        if (s.rx == rx && s.ry == ry) return s.runs + ry;
+    SizeRuns& s = runCache.sizes[runCache.next];
+    runCache.next = (runCache.next + 1) % cachedSizes;
+    s.rx = rx;
+    s.ry = ry;
+    RowRun* const centre = s.runs + ry;
+    findRuns(rx, ry, 0, ry, centre);
+    for (Coord j = 1; j <= ry; ++j) centre[-j] = centre[j];
+    return centre;
+}
+
+// Calls visit(y, run) for every visible row, j = 0, 1, ... rows from the
+// centre row in turn, each j's run shared by its two rows. `cached` is
+// cachedRuns's answer for the ellipse.
 //
-// The runs are found a batch at a time before any is visited: the square
-// roots of a batch then overlap, instead of each waiting behind the
-// writes' hard-to-predict branches.
+// Uncached runs are found a batch at a time before any is visited: the
+// square roots of a batch then overlap, instead of each waiting behind the
+// writes' hard-to-predict branches. Cached runs are one batch. Either way
+// the rows are visited by one loop, so that visit is inlined once.
 template <typename Visit>
-void forEachRow(const PlacedEllipse& e, Visit visit) {
+void forEachRow(const PlacedEllipse& e, const RowRun* cached, Visit visit) {
     const Coord cy = e.centre.y;
     const Coord nearest = e.rows.first > cy ? e.rows.first - cy : e.rows.last < cy ? cy - e.rows.last : 0;
     const Coord farthest = std::max(cy - e.rows.first, e.rows.last - cy);
-    // The curve half a row nearer the centre (unused on the centre row).
-    double above = nearest > 0 ? halfWidth(e.rx, e.ry, double(nearest) - 0.5) : 0;
     constexpr Coord batch = 32;
-    RowRun runs[batch];
-    for (Coord first = nearest; first <= farthest; first += batch) {
-        const Coord count = std::min(batch, farthest - first + 1);
-        for (Coord i = 0; i < count; ++i) {
-            const Coord j = first + i;
-            const double below = halfWidth(e.rx, e.ry, double(j) + 0.5);
-            const Coord closest = Coord(halfWidth(e.rx, e.ry, double(j)) + 0.5);
-            const Coord lo = j == e.ry ? 0 : Coord(below) + 1;
-            const Coord hi = j == 0 ? e.rx : Coord(above);
-            runs[i] = {std::min(lo, closest), std::max(hi, closest)};
-            above = below;
+    RowRun found[batch];
+    Coord count = 0;
+    for (Coord first = nearest; first <= farthest; first += count) {
+        const RowRun* runs = found;
+        if (cached) {
+            count = farthest - first + 1;
+            runs = cached + first;
+        } else {
+            count = std::min(batch, farthest - first + 1);
+            findRuns(e.rx, e.ry, first, first + count - 1, found);
         }
         for (Coord i = 0; i < count; ++i) {
             const Coord j = first + i;
@@ -122,51 +166,71 @@ void forEachRow(const PlacedEllipse& e, Visit visit) {
     }
 }
 
+// The common case, a wheel drawn again wholly between the clip columns:
+// calls write(row, y, run) for every visible row from the top, `row`
+// pointing at page row y's start, with no tests but the loop's.
+template <typename Write>
+void forEachRowDown(const Canvas& canvas, const PlacedEllipse& e, const RowRun* cached, Write write) {
+    if (e.rows.first > e.rows.last) return;
+    const std::ptrdiff_t pitch = canvas.pitch;  // a local: the byte stores could alias it
+    std::uint8_t* row = canvas.pixels + e.rows.first * pitch;
+    for (Coord y = e.rows.first; y <= e.rows.last; ++y, row += pitch) write(row, y, cached[y - e.centre.y]);
+}
+
+// Whether no run of the ellipse reaches past a clip column: none reaches
+// farther than rx from the centre column.
+bool betweenClipColumns(const Canvas& canvas, const PlacedEllipse& e) {
+    return e.centre.x - e.rx >= canvas.clipLeft && e.centre.x + e.rx <= canvas.clipRight;
+}
+
+// Writes page columns left..right of a row (`row` points at its start) and
+// counts them; nothing when left > right.
+std::int64_t writeSpan(std::uint8_t* row, const Fill& fill, Coord y, Coord left, Coord right) {
+    if (left > right) return 0;
+    writeRow(row, fill, y, left, right);
+    return right - left + 1;
+}
+
 }  // namespace
 
 std::int64_t drawEllipse(const Canvas& canvas, std::uint8_t colour, Point centre, Coord xRadius,
                          Coord yRadius, Arc arc) {
     const PlacedEllipse e = place(canvas, centre, xRadius, yRadius);
     const Fill ink = solidFill(colour);
-    const bool whole = arc.sweepDegrees >= 360;
+    const Coord cx = e.centre.x;
+    const RowRun* const cached = cachedRuns(e.rx, e.ry);
     std::int64_t written = 0;
-    forEachRow(e, [&](Coord y, RowRun run) {
-        written += outlineRow(e.centre.x, run, [&](Coord left, Coord right) {
-            return whole ? fillSpan(canvas, ink, y, left, right)
-                         : arcSpan(canvas, colour, e.centre, y, left, right, e.rx, e.ry, arc);
+    if (arc.sweepDegrees < 360) {
+        forEachRow(e, cached, [&](Coord y, RowRun run) {
+            written += outlineRow(cx, run, [&](Coord left, Coord right) {
+                return arcSpan(canvas, colour, e.centre, y, left, right, e.rx, e.ry, arc);
+            });
         });
-    });
+    } else if (cached && betweenClipColumns(canvas, e)) {
+        forEachRowDown(canvas, e, cached, [&](std::uint8_t* row, Coord y, RowRun run) {
+            written += outlineRow(cx, run, [&](Coord left, Coord right) { return writeSpan(row, ink, y, left, right); });
+        });
+    } else {
+        forEachRow(e, cached, [&](Coord y, RowRun run) {
+            written += outlineRow(cx, run, [&](Coord left, Coord right) { return fillSpan(canvas, ink, y, left, right); });
+        });
+    }
     return written;
 }
 
 namespace {
 
-// A row's run, between the clip columns unless the whole ellipse is.
-// forEachRow visits only visible rows, so rows need no test.
-template <bool clipColumns>
-std::int64_t rowSpan(const Canvas& canvas, const Fill& fill, Coord y, Coord left, Coord right) {
-    if constexpr (clipColumns) {
-        left = std::max<Coord>(left, canvas.clipLeft);
-        right = std::min<Coord>(right, canvas.clipRight);
-    }
-    if (left > right) return 0;
-    writeRow(canvas.pixels + y * canvas.pitch, fill, y, left, right);
-    return right - left + 1;
-}
-
-template <bool clipColumns>
-FilledShape fillAndOutline(const Canvas& canvas, const Fill& fill, std::uint8_t colour, const PlacedEllipse& e) {
-    const Fill ink = solidFill(colour);
-    const Coord cx = e.centre.x;
-    FilledShape written{0, 0};
-    // The fill lies between a row's outline runs: the two never share a pixel.
-    forEachRow(e, [&](Coord y, RowRun run) {
-        if (run.lo > 0) written.filled += rowSpan<clipColumns>(canvas, fill, y, cx - run.lo + 1, cx + run.lo - 1);
-        written.outlined += outlineRow(cx, run, [&](Coord left, Coord right) {
-            return rowSpan<clipColumns>(canvas, ink, y, left, right);
-        });
-    });
-    return written;
+// A row written as its whole width in the outline colour, then the fill
+// between its outline runs: two writes instead of three. span(fill, left,
+// right) writes and counts columns left..right, none when left > right (the
+// fill of a row whose outline is one run).
+template <typename WriteSpan>
+void fillOutlinedRow(FilledShape& written, Coord cx, RowRun run, const Fill& ink, const Fill& fill,
+                     WriteSpan span) {
+    const std::int64_t across = span(ink, cx - run.hi, cx + run.hi);
+    const std::int64_t inside = span(fill, cx - run.lo + 1, cx + run.lo - 1);
+    written.filled += inside;
+    written.outlined += across - inside;
 }
 
 }  // namespace
@@ -174,9 +238,24 @@ FilledShape fillAndOutline(const Canvas& canvas, const Fill& fill, std::uint8_t 
 FilledShape fillOutlinedEllipse(const Canvas& canvas, const Fill& fill, std::uint8_t colour,
                                 Point centre, Coord xRadius, Coord yRadius) {
     const PlacedEllipse e = place(canvas, centre, xRadius, yRadius);
-    // No run reaches farther than rx from the centre column.
-    const bool inside = e.centre.x - e.rx >= canvas.clipLeft && e.centre.x + e.rx <= canvas.clipRight;
-    return inside ? fillAndOutline<false>(canvas, fill, colour, e) : fillAndOutline<true>(canvas, fill, colour, e);
+    const Fill ink = solidFill(colour);
+    const Coord cx = e.centre.x;
+    const RowRun* const cached = cachedRuns(e.rx, e.ry);
+    FilledShape written{0, 0};
+    if (cached && betweenClipColumns(canvas, e)) {
+        forEachRowDown(canvas, e, cached, [&](std::uint8_t* row, Coord y, RowRun run) {
+            fillOutlinedRow(written, cx, run, ink, fill, [&](const Fill& f, Coord left, Coord right) {
+                return writeSpan(row, f, y, left, right);
+            });
+        });
+    } else {
+        forEachRow(e, cached, [&](Coord y, RowRun run) {
+            fillOutlinedRow(written, cx, run, ink, fill, [&](const Fill& f, Coord left, Coord right) {
+                return fillSpan(canvas, f, y, left, right);
+            });
+        });
+    }
+    return written;
 }
 
 }  // namespace platform::raster

@@ -110,6 +110,26 @@ TEST_P(ShapeTest, DrawsExactPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Primitives, ShapeTest, ::testing::ValuesIn(shapeCases), testing_support::NameOfCase());
 
+// Small ellipses keep their rows from one drawing to the next, beyond the
+// machine's life: each picture stays exact whatever was drawn before it, in
+// either order, and after enough other sizes to push the first ones out.
+TEST_F(GraphicsTest, ShapesDrawTheSameWhateverCameBefore) {
+    std::vector<const ShapeCase*> order;
+    for (const ShapeCase& c : shapeCases) order.push_back(&c);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const ShapeCase* c : order) {
+            SCOPED_TRACE(c->name);
+            Open(vgaHighMode);
+            c->draw();
+            const int width = static_cast<int>(c->expected[0].size());
+            const int height = static_cast<int>(c->expected.size());
+            EXPECT_EQ(Region(0, 0, width - 1, height - 1), c->expected);
+        }
+        for (int r = 3; r < 15; ++r) fillellipse(100, 100, r, r + 1);
+        std::reverse(order.begin(), order.end());
+    }
+}
+
 TEST_F(GraphicsTest, LinePixelsDoNotDependOnDirection) {
     const int lines[][4] = {{3, 7, 90, 40}, {10, 90, 25, 2}, {0, 0, 63, 63}, {5, 50, 100, 51}};
     for (const auto& l : lines) {
