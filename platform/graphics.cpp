@@ -9,6 +9,7 @@
 
 #include "platform/graphics_recorder.h"
 #include "platform/machine.h"
+#include "platform/machine_state.h"
 #include "platform/vga.h"
 
 using platform::Vga;
@@ -20,26 +21,38 @@ namespace {
 // The light hatch: one row and one column of every 8x8 cell.
 constexpr std::uint8_t hatchRows[8] = {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
 
-// Out of line: building the record costs far more than the test before it.
-[[gnu::noinline]] void recordCall(const char* name, std::initializer_list<int> args) {
-    platform::recordGraphicsCall({name, args, ""});
-}
-
-template <typename... Args>
-void record(const char* name, Args... args) {
-    if (platform::recordingGraphics()) recordCall(name, {int(args)...});
-}
-
-// The open VGA; ends the program when no mode is open.
-Vga& drawing() {
-    Vga& v = vga();
+// A call while a recorder lives or no mode is open: records it, then ends
+// the program if no mode is open. Out of line: building the record costs
+// far more than the test before it.
+[[gnu::noinline]] void enterUnusually(const char* name, std::initializer_list<int> args,
+                                      int numPoints = 0, const int* points = nullptr,
+                                      const char* text = nullptr) {
+    if (platform::recordingGraphics()) {
+        platform::GraphicsCall call{name, args, text ? text : ""};
+        if (points && numPoints > 0) call.args.insert(call.args.end(), points, points + 2 * numPoints);
+        platform::recordGraphicsCall(std::move(call));
+    }
+    const Vga& v = vga();
     if (!v.open) platform::failGraphicsNotInitialized(v.whyClosed);
+}
+
+// The open VGA, for a drawing call with these arguments.
+template <typename... Args>
+Vga& enter(const char* name, Args... args) {
+    Vga& v = vga();
+    if (v.unusualCalls) [[unlikely]] enterUnusually(name, {int(args)...});
+    return v;
+}
+
+Vga& enterWithPoints(const char* name, int numPoints, const int* points) {
+    Vga& v = vga();
+    if (v.unusualCalls) [[unlikely]] enterUnusually(name, {numPoints}, numPoints, points);
     return v;
 }
 
 const platform::timing::DrawingCosts& costs() { return vga().driver.costs; }
 
-void charge(platform::timing::Ns ns) { platform::chargeTime(ns); }
+void charge(platform::timing::Ns ns) { platform::chargeClock(ns); }
 
 // The corners of a drawpoly or fillpoly; faces fit the first few.
 class Corners {
@@ -63,13 +76,6 @@ private:
     int count;
 };
 
-void recordPoints(const char* name, int numPoints, const int* points) {
-    if (!platform::recordingGraphics()) return;
-    platform::GraphicsCall call{name, {numPoints}, ""};
-    if (points && numPoints > 0) call.args.insert(call.args.end(), points, points + 2 * numPoints);
-    platform::recordGraphicsCall(std::move(call));
-}
-
 std::uint8_t paletteIndex(int colour) { return static_cast<std::uint8_t>(colour & 15); }
 
 }  // namespace
@@ -85,23 +91,21 @@ void initgraph(int driver, int mode, const char* path) {
 }
 
 void closegraph() {
-    record("closegraph");
+    if (platform::recordingGraphics()) platform::recordGraphicsCall({"closegraph", {}, ""});
     platform::closeMode("closegraph has closed the graphics");
     platform::currentHost().displayModeChanged();
     charge(costs().modeSwitchNs);
 }
 
 void cleardevice() {
-    record("cleardevice");
-    Vga& v = drawing();
+    Vga& v = enter("cleardevice");
     auto& page = v.pages[static_cast<std::size_t>(v.activePage)];
     std::fill(page.begin(), page.end(), 0);
     charge(costs().callNs + std::int64_t(page.size()) * costs().clearPixelNs);
 }
 
 void setactivepage(int page) {
-    record("setactivepage", page);
-    Vga& v = drawing();
+    Vga& v = enter("setactivepage", page);
     if (page >= 0 && page < v.mode.pages) {
         v.activePage = page;
         platform::updateCanvas();
@@ -110,15 +114,13 @@ void setactivepage(int page) {
 }
 
 void setvisualpage(int page) {
-    record("setvisualpage", page);
-    Vga& v = drawing();
+    Vga& v = enter("setvisualpage", page);
     if (page >= 0 && page < v.mode.pages) v.visualPage = page;
     charge(costs().callNs);
 }
 
 void setviewport(int x1, int y1, int x2, int y2, int clip) {
-    record("setviewport", x1, y1, x2, y2, clip);
-    Vga& v = drawing();
+    Vga& v = enter("setviewport", x1, y1, x2, y2, clip);
     if (x1 >= 0 && y1 >= 0 && x1 <= x2 && y1 <= y2 && x2 < v.mode.width && y2 < v.mode.height) {
         v.viewport = {x1, y1, x2, y2, clip != 0};
         platform::updateCanvas();
@@ -127,14 +129,12 @@ void setviewport(int x1, int y1, int x2, int y2, int clip) {
 }
 
 void setcolor(int colour) {
-    record("setcolor", colour);
-    drawing().colour = paletteIndex(colour);
+    enter("setcolor", colour).colour = paletteIndex(colour);
     charge(costs().callNs);
 }
 
 void putpixel(int x, int y, int colour) {
-    record("putpixel", x, y, colour);
-    const raster::Canvas& c = drawing().canvas;
+    const raster::Canvas& c = enter("putpixel", x, y, colour).canvas;
     const raster::Coord px = raster::Coord(x) + c.originX;
     const raster::Coord py = raster::Coord(y) + c.originY;
     if (px >= c.clipLeft && px <= c.clipRight && py >= c.clipTop && py <= c.clipBottom) {
@@ -144,8 +144,7 @@ void putpixel(int x, int y, int colour) {
 }
 
 void setfillstyle(int pattern, int colour) {
-    record("setfillstyle", pattern, colour);
-    Vga& v = drawing();
+    Vga& v = enter("setfillstyle", pattern, colour);
     const std::uint8_t index = paletteIndex(colour);
     v.fill = pattern == hatchFill ? raster::patternFill(hatchRows, index)
                                   : raster::solidFill(pattern == 0 ? 0 : index);
@@ -153,30 +152,26 @@ void setfillstyle(int pattern, int colour) {
 }
 
 void bar(int x1, int y1, int x2, int y2) {
-    record("bar", x1, y1, x2, y2);
-    const Vga& v = drawing();
+    const Vga& v = enter("bar", x1, y1, x2, y2);
     const std::int64_t filled = raster::fillRect(v.canvas, v.fill, {x1, y1}, {x2, y2});
     charge(costs().callNs + filled * costs().fillPixelNs);
 }
 
 void rectangle(int x1, int y1, int x2, int y2) {
-    record("rectangle", x1, y1, x2, y2);
-    const Vga& v = drawing();
+    const Vga& v = enter("rectangle", x1, y1, x2, y2);
     const std::int64_t drawn = raster::outlineRect(v.canvas, v.colour, {x1, y1}, {x2, y2});
     charge(costs().callNs + drawn * costs().linePixelNs);
 }
 
 void drawpoly(int numPoints, const int* points) {
-    recordPoints("drawpoly", numPoints, points);
-    const Vga& v = drawing();
+    const Vga& v = enterWithPoints("drawpoly", numPoints, points);
     const Corners corners(numPoints, points);
     const std::int64_t drawn = raster::drawPolyline(v.canvas, v.colour, corners.begin(), corners.size(), false);
     charge(costs().callNs + costs().shapeSetupNs + drawn * costs().linePixelNs);
 }
 
 void fillpoly(int numPoints, const int* points) {
-    recordPoints("fillpoly", numPoints, points);
-    const Vga& v = drawing();
+    const Vga& v = enterWithPoints("fillpoly", numPoints, points);
     const Corners corners(numPoints, points);
     const raster::FilledShape drawn =
         raster::fillOutlinedPolygon(v.canvas, v.fill, v.colour, corners.begin(), corners.size());
@@ -185,8 +180,7 @@ void fillpoly(int numPoints, const int* points) {
 }
 
 void ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius) {
-    record("ellipse", x, y, startAngle, endAngle, xRadius, yRadius);
-    const Vga& v = drawing();
+    const Vga& v = enter("ellipse", x, y, startAngle, endAngle, xRadius, yRadius);
     int sweep = endAngle - startAngle;
     if (sweep < 0) sweep += 360;
     const raster::Arc arc{double(startAngle), double(sweep)};
@@ -195,8 +189,7 @@ void ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadiu
 }
 
 void fillellipse(int x, int y, int xRadius, int yRadius) {
-    record("fillellipse", x, y, xRadius, yRadius);
-    const Vga& v = drawing();
+    const Vga& v = enter("fillellipse", x, y, xRadius, yRadius);
     const raster::FilledShape drawn =
         raster::fillOutlinedEllipse(v.canvas, v.fill, v.colour, {x, y}, xRadius, yRadius);
     charge(costs().callNs + costs().shapeSetupNs + drawn.filled * costs().fillPixelNs +
@@ -204,16 +197,14 @@ void fillellipse(int x, int y, int xRadius, int yRadius) {
 }
 
 void settextstyle(int font, int direction, int size) {
-    record("settextstyle", font, direction, size);
-    platform::TextState& text = drawing().text;
+    platform::TextState& text = enter("settextstyle", font, direction, size).text;
     text.font = font;
     text.size = std::clamp(size, 0, 10);
     charge(costs().callNs);
 }
 
 void setusercharsize(int multX, int divX, int multY, int divY) {
-    record("setusercharsize", multX, divX, multY, divY);
-    platform::TextState& text = drawing().text;
+    platform::TextState& text = enter("setusercharsize", multX, divX, multY, divY).text;
     if (multX >= 0 && divX > 0 && multY >= 0 && divY > 0) {
         text.multX = multX;
         text.divX = divX;
@@ -225,8 +216,7 @@ void setusercharsize(int multX, int divX, int multY, int divY) {
 }
 
 void settextjustify(int horizontal, int vertical) {
-    record("settextjustify", horizontal, vertical);
-    platform::TextState& text = drawing().text;
+    platform::TextState& text = enter("settextjustify", horizontal, vertical).text;
     if (horizontal >= 0 && horizontal <= 2 && vertical >= 0 && vertical <= 2) {
         text.justify = {horizontal, vertical};
     }
@@ -234,8 +224,8 @@ void settextjustify(int horizontal, int vertical) {
 }
 
 void outtextxy(int x, int y, const char* text) {
-    if (platform::recordingGraphics()) platform::recordGraphicsCall({"outtextxy", {x, y}, text ? text : ""});
-    const Vga& v = drawing();
+    Vga& v = vga();
+    if (v.unusualCalls) [[unlikely]] enterUnusually("outtextxy", {x, y}, 0, nullptr, text);
     const std::int64_t drawn =
         text ? platform::drawText(v.canvas, v.colour, platform::currentFont(), platform::currentTextScale(),
                                   v.text.justify, {x, y}, text)

@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "platform/vga.h"
+
 namespace platform {
 
 GraphicsRecorder* detail::activeRecorder = nullptr;
@@ -10,9 +12,13 @@ GraphicsRecorder* detail::activeRecorder = nullptr;
 GraphicsRecorder::GraphicsRecorder() {
     if (detail::activeRecorder) throw std::logic_error("graphics recorders do not nest");
     detail::activeRecorder = this;
+    updateCallPath();
 }
 
-GraphicsRecorder::~GraphicsRecorder() { detail::activeRecorder = nullptr; }
+GraphicsRecorder::~GraphicsRecorder() {
+    detail::activeRecorder = nullptr;
+    updateCallPath();
+}
 
 void recordGraphicsCall(GraphicsCall call) {
     if (detail::activeRecorder) detail::activeRecorder->recorded.push_back(std::move(call));

@@ -4,13 +4,14 @@
 #include <algorithm>
 
 #include "platform/machine.h"
+#include "platform/machine_state.h"
 
 namespace platform {
 
 KeyTimeline* detail::attachedTimeline = nullptr;
 
 KeyTimeline::~KeyTimeline() {
-    if (detail::attachedTimeline == this) detail::attachedTimeline = nullptr;
+    if (detail::attachedTimeline == this) attachKeyTimeline(nullptr);
 }
 
 void KeyTimeline::add(TimedKeystroke key) {
@@ -32,7 +33,10 @@ void KeyTimeline::feedDue(Nanoseconds now) {
     }
 }
 
-void attachKeyTimeline(KeyTimeline* timeline) { detail::attachedTimeline = timeline; }
+void attachKeyTimeline(KeyTimeline* timeline) {
+    detail::attachedTimeline = timeline;
+    updateHeededFrom();
+}
 
 Nanoseconds liveStamp(Nanoseconds heardAt) { return std::max(now() + 1, heardAt); }
 

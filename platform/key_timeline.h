@@ -77,11 +77,6 @@ void attachKeyTimeline(KeyTimeline* timeline);
 namespace detail {
 extern KeyTimeline* attachedTimeline;
 }
-// Feeds the attached timeline, if any (the machine's clock advance). Inline:
-// every graphics call advances the clock, and mostly none is attached.
-inline void feedKeyTimeline(Nanoseconds now) {
-    if (detail::attachedTimeline) detail::attachedTimeline->feedDue(now);
-}
 
 // The stamp for a keystroke a live host hears now: the next instant after the
 // program's clock, or `heardAt` (the virtual time that the host's real clock

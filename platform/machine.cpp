@@ -13,18 +13,16 @@ namespace platform {
 namespace {
 
 NullHost detachedHost;
-// Constant-initialised, so reaching it costs no guard on the hot path of
-// every graphics call.
-constinit Machine theMachine;
 
 }  // namespace
 
-Machine& machine() { return theMachine; }
+constinit Machine machineState;
 
 void startMachine(Host& host) {
     Machine& m = machine();
     m = Machine{};
     m.host = &host;
+    updateHeededFrom();
     resetGraphics();
 }
 
@@ -45,19 +43,29 @@ Host& currentHost() {
 
 Nanoseconds now() { return machine().clock; }
 
-void chargeTime(Nanoseconds cost) {
-    machine().pollingForKey = false;
-    advanceClockTo(machine().clock + cost);
-}
+void chargeTime(Nanoseconds cost) { chargeClock(cost); }
 
 void advanceClockTo(Nanoseconds when) {
     Machine& m = machine();
     if (when > m.clock) m.clock = when;
-    feedKeyTimeline(m.clock);
+    if (m.clock >= m.heededFrom) heedClock();
+}
+
+void heedClock() {
+    const Machine& m = machine();
+    if (detail::attachedTimeline) detail::attachedTimeline->feedDue(m.clock);
     if (m.clock >= m.hostQuietUntil) currentHost().clockAdvanced(m.clock);
 }
 
-void quietUntil(Nanoseconds when) { machine().hostQuietUntil = when; }
+void updateHeededFrom() {
+    Machine& m = machine();
+    m.heededFrom = detail::attachedTimeline ? std::numeric_limits<Nanoseconds>::min() : m.hostQuietUntil;
+}
+
+void quietUntil(Nanoseconds when) {
+    machine().hostQuietUntil = when;
+    updateHeededFrom();
+}
 
 void NullHost::clockAdvanced(Nanoseconds) { quietUntil(std::numeric_limits<Nanoseconds>::max()); }
 

@@ -2,6 +2,7 @@
 // services. Private to the platform library.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,9 @@ struct KeyBuffer {
 
 struct Machine {
     Nanoseconds clock = 0;
+    // From this clock on an advance must do more than move the clock: the
+    // host's quiet time, or at once while a key timeline is attached.
+    Nanoseconds heededFrom = 0;
     Host* host = nullptr;
     Nanoseconds hostQuietUntil = 0;  // see quietUntil
     KeyBuffer keys;
@@ -41,7 +45,26 @@ struct Machine {
     std::uint32_t randomState = 0;
 };
 
-Machine& machine();
+// Constant-initialised, so reaching it costs no guard on the hot path of
+// every graphics call.
+extern Machine machineState;
+inline Machine& machine() { return machineState; }
 std::optional<BufferedKey> popKeystroke();
+
+// Sets heededFrom after the host's quiet time or the attached key timeline
+// changed.
+void updateHeededFrom();
+// Feeds the attached key timeline and tells the host if it is listening:
+// what an advance does beyond moving the clock.
+void heedClock();
+
+// chargeTime, inline for the graphics calls, which advance the clock
+// thousands of times a frame while mostly nothing listens.
+inline void chargeClock(Nanoseconds cost) {
+    Machine& m = machine();
+    m.pollingForKey = false;
+    m.clock = std::max(m.clock, m.clock + cost);
+    if (m.clock >= m.heededFrom) [[unlikely]] heedClock();
+}
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/graphics.h"
+#include "platform/graphics_recorder.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -95,6 +96,7 @@ void resetGraphics() {
     v.viewport = {0, 0, entry->width - 1, entry->height - 1, false};
     v.triplex = loadTriplex(fileIn(directory, bgi::fontFileName));
     updateCanvas();
+    updateCallPath();
     return true;
 }
 
@@ -104,6 +106,11 @@ void closeMode(const std::string& why) {
     v = Vga{};
     v.driver = driver;  // its costs still price the calls that follow
     v.whyClosed = why;
+}
+
+void updateCallPath() {
+    Vga& v = vga();
+    v.unusualCalls = !v.open || recordingGraphics();
 }
 
 void updateCanvas() {

@@ -27,6 +27,9 @@ struct TextState {
 
 struct Vga {
     bool open = false;
+    // Calls must do more than draw: record themselves (a recorder lives) or
+    // end the program (no mode open). Kept by updateCallPath.
+    bool unusualCalls = true;
     std::string whyClosed = "initgraph has not been called";
     bgi::Driver driver = bgi::standardDriver();
     bgi::ModeEntry mode;
@@ -51,6 +54,8 @@ bool openMode(int driver, int mode, const char* path, std::string& why);
 void closeMode(const std::string& why);
 // Recomputes the canvas after the active page or the viewport changed.
 void updateCanvas();
+// Sets unusualCalls after the mode opened or closed or a recorder came or went.
+void updateCallPath();
 
 // Pixels per font unit for the current text size or user scale.
 TextScale currentTextScale();

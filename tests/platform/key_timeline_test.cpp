@@ -115,6 +115,26 @@ TEST(KeyTimeline, AFullBufferDropsWhatTheObserversStillHear) {
     EXPECT_EQ(inBuffer, 15);
 }
 
+TEST(KeyTimeline, IsFedWhileTheHostIsQuiet) {
+    struct QuietHost : platform::NullHost {
+        int heard = 0;
+        void clockAdvanced(Nanoseconds now) override {
+            ++heard;
+            NullHost::clockAdvanced(now);
+        }
+    } host;
+    platform::startMachine(host);
+    platform::chargeTime(1);
+    KeyTimeline timeline;
+    platform::attachKeyTimeline(&timeline);
+    timeline.add({3, character('q')});
+    platform::chargeTime(1);
+    EXPECT_TRUE(platform::keyboardEmpty());
+    platform::chargeTime(1);
+    EXPECT_FALSE(platform::keyboardEmpty());
+    EXPECT_EQ(host.heard, 1);
+}
+
 TEST(KeyTimeline, ADestroyedTimelineIsNoLongerFed) {
     {
         KeyTimeline gone;
