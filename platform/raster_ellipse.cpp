@@ -233,6 +233,27 @@ void fillOutlinedRow(FilledShape& written, Coord cx, RowRun run, const Fill& ink
     written.outlined += across - inside;
 }
 
+// The same for a row wholly between the clip columns (`row` points at its
+// start). Where the curve is steep each outline run is a pixel or two: the
+// fill goes across the whole row and those pixels over it, one write and
+// four stores. A run's length counts the centre column when the two runs
+// meet there (lo is 0).
+void fillOutlinedRowInside(FilledShape& written, std::uint8_t* row, Coord y, Coord cx, RowRun run,
+                           const Fill& ink, const Fill& fill) {
+    const Coord left = cx - run.hi, right = cx + run.hi;
+    const Coord outlineRun = run.hi - run.lo + 1;
+    if (outlineRun <= 2) {
+        writeRow(row, fill, y, left, right);
+        row[left] = row[left + outlineRun - 1] = row[right - outlineRun + 1] = row[right] = ink.colour;
+    } else {
+        writeRow(row, ink, y, left, right);
+        if (run.lo > 0) writeRow(row, fill, y, cx - run.lo + 1, cx + run.lo - 1);
+    }
+    const Coord inside = std::max<Coord>(2 * run.lo - 1, 0);
+    written.filled += inside;
+    written.outlined += right - left + 1 - inside;
+}
+
 }  // namespace
 
 FilledShape fillOutlinedEllipse(const Canvas& canvas, const Fill& fill, std::uint8_t colour,
@@ -244,9 +265,7 @@ FilledShape fillOutlinedEllipse(const Canvas& canvas, const Fill& fill, std::uin
     FilledShape written{0, 0};
     if (cached && betweenClipColumns(canvas, e)) {
         forEachRowDown(canvas, e, cached, [&](std::uint8_t* row, Coord y, RowRun run) {
-            fillOutlinedRow(written, cx, run, ink, fill, [&](const Fill& f, Coord left, Coord right) {
-                return writeSpan(row, f, y, left, right);
-            });
+            fillOutlinedRowInside(written, row, y, cx, run, ink, fill);
         });
     } else {
         forEachRow(e, cached, [&](Coord y, RowRun run) {
