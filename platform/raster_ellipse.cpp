@@ -208,11 +208,15 @@ std::int64_t drawEllipse(const Canvas& canvas, std::uint8_t colour, Point centre
         });
     } else if (cached && betweenClipColumns(canvas, e)) {
         forEachRowDown(canvas, e, cached, [&](std::uint8_t* row, Coord y, RowRun run) {
-            written += outlineRow(cx, run, [&](Coord left, Coord right) { return writeSpan(row, ink, y, left, right); });
+            written += outlineRow(cx, run, [&](Coord left, Coord right) {
+                return writeSpan(row, ink, y, left, right);
+            });
         });
     } else {
         forEachRow(e, cached, [&](Coord y, RowRun run) {
-            written += outlineRow(cx, run, [&](Coord left, Coord right) { return fillSpan(canvas, ink, y, left, right); });
+            written += outlineRow(cx, run, [&](Coord left, Coord right) {
+                return fillSpan(canvas, ink, y, left, right);
+            });
         });
     }
     return written;
