@@ -2,6 +2,7 @@
 // last visible steps are solved exactly, then only visible pixels are
 // stepped, so a line far longer than the page costs its visible part.
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/raster.h"
@@ -91,7 +92,7 @@ std::int64_t drawRun(std::uint8_t* origin, std::uint8_t colour, const Run& r, bo
     }
     // Branch-free steps: a slanted line's steps follow no pattern a branch
     // predictor could learn.
-    for (Coord i = 0; i < count; ++i) {
+    for (Coord remaining = count; remaining > 0; --remaining) {
         *p = colour;
         error += twoDv;
         const bool minor = error >= twoDu;
@@ -112,7 +113,9 @@ std::int64_t drawMajor(std::uint8_t* origin, std::uint8_t colour, Point a, Point
         origin[a.x * uStep + a.y * vStep] = colour;  // inside: the caller rejected the rest
         return 1;
     }
-    const bool near = std::max({-a.x, b.x, -a.y, a.y, -b.y, b.y}) < nearReach;
+    // Tested one by one: the compiler loops over a list given to std::max.
+    const bool near =
+        -a.x < nearReach && b.x < nearReach && std::abs(a.y) < nearReach && std::abs(b.y) < nearReach;
     return near ? drawRun<Coord>(origin, colour, r, mirrored, uStep, vStep)
                 : drawRun<__int128>(origin, colour, r, mirrored, uStep, vStep);
 }
@@ -120,19 +123,17 @@ std::int64_t drawMajor(std::uint8_t* origin, std::uint8_t colour, Point a, Point
 }  // namespace
 
 std::int64_t drawLine(const Canvas& canvas, std::uint8_t colour, Point a, Point b) {
-    a = {a.x + canvas.originX, a.y + canvas.originY};
-    b = {b.x + canvas.originX, b.y + canvas.originY};
-    if (std::max(a.x, b.x) < canvas.clipLeft || std::min(a.x, b.x) > canvas.clipRight ||
-        std::max(a.y, b.y) < canvas.clipTop || std::min(a.y, b.y) > canvas.clipBottom) {
+    a = onPage(canvas, a);
+    b = onPage(canvas, b);
+    if (a.y > b.y) std::swap(a, b);  // the top end first, which the pixels do not depend on
+    const Coord left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    if (right < canvas.clipLeft || left > canvas.clipRight || b.y < canvas.clipTop ||
+        a.y > canvas.clipBottom) {
         return 0;
     }
-    if (a.y == b.y) {
-        return fillSpan(canvas, solidFill(colour), a.y, std::min(a.x, b.x), std::max(a.x, b.x));
-    }
-    if (a.x == b.x) return fillColumn(canvas, colour, a.x, std::min(a.y, b.y), std::max(a.y, b.y));
-    const Coord dx = a.x > b.x ? a.x - b.x : b.x - a.x;
-    const Coord dy = a.y > b.y ? a.y - b.y : b.y - a.y;
-    if (dx >= dy) {
+    if (a.y == b.y) return fillSpan(canvas, solidFill(colour), a.y, left, right);
+    if (a.x == b.x) return fillColumn(canvas, colour, a.x, a.y, b.y);
+    if (right - left >= b.y - a.y) {
         return drawMajor(canvas.pixels, colour, a, b, canvas.clipLeft, canvas.clipRight,
                          canvas.clipTop, canvas.clipBottom, 1, canvas.pitch);
     }

@@ -79,42 +79,51 @@ struct Side {
 };
 
 // Rows first..end-1 between two sides that keep their edges throughout.
-// The canvas is copied to locals: the pixel stores could alias it.
-std::int64_t fillStretch(const Canvas& canvas, const Fill& fill, Side& a, Side& b, Coord first,
-                         Coord end) {
+// The canvas, the fill and the crossings are copied to locals: the pixel
+// stores could alias them.
+std::int64_t fillStretch(const Canvas& canvas, const Fill& fill, const Side& a, const Side& b,
+                         Coord first, Coord end) {
+    const Fill rowFill = fill;
     const double sa = a.edges[a.current].slope, sb = b.edges[b.current].slope;
+    double xa = a.x, xb = b.x;
     const Coord left = canvas.clipLeft, right = canvas.clipRight;
     const std::ptrdiff_t pitch = canvas.pitch;
     std::uint8_t* row = canvas.pixels + first * pitch;
     if (sa == 0 && sb == 0) {  // between vertical sides: one span for every row
-        const Span s = spanBetween(a.x, b.x, left, right);
+        const Span s = spanBetween(xa, xb, left, right);
         if (s.from > s.to) return 0;
-        for (Coord y = first; y < end; ++y, row += pitch) writeRow(row, fill, y, s.from, s.to);
+        for (Coord y = first; y < end; ++y, row += pitch) writeRow(row, rowFill, y, s.from, s.to);
         return (end - first) * (s.to - s.from + 1);
     }
     std::int64_t written = 0;
     for (Coord y = first; y < end; ++y, row += pitch) {
-        const Span s = spanBetween(a.x, b.x, left, right);
-        a.x += sa;
-        b.x += sb;
+        const Span s = spanBetween(xa, xb, left, right);
+        xa += sa;
+        xb += sb;
         if (s.from > s.to) continue;
-        writeRow(row, fill, y, s.from, s.to);
+        writeRow(row, rowFill, y, s.from, s.to);
         written += s.to - s.from + 1;
     }
     return written;
 }
 
 // The edges met walking from corner `from` in direction `step` while y
-// does not decrease; the number of corners walked.
+// does not decrease; the number of corners walked. The edge count is kept
+// in a local: the edge stores could alias it.
 int walkDown(const Canvas& canvas, const Point* points, int count, int from, int step, Edge* out,
              int& edgeCount) {
-    int walked = 0;
+    int walked = 0, edges = edgeCount;
+    Point at = onPage(canvas, points[from]);
     for (int i = from; walked < count; ++walked) {
-        const int next = i + step == count ? 0 : i + step < 0 ? count - 1 : i + step;
-        if (points[next].y < points[i].y) break;
-        if (points[next].y > points[i].y) out[edgeCount++] = edgeBetween(canvas, points[i], points[next]);
-        i = next;
+        i += step;
+        if (i == count) i = 0;
+        if (i < 0) i = count - 1;
+        const Point next = onPage(canvas, points[i]);
+        if (next.y < at.y) break;
+        if (next.y > at.y) out[edges++] = edgeBetween(at, next);
+        at = next;
     }
+    edgeCount = edges;
     return walked;
 }
 
