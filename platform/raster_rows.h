@@ -85,24 +85,57 @@ public:
             ++quotient;
         }
     }
-    void backward() {
-        const Division back = stepBack({quotient, remainder}, divisor, {quotientStep, remainderStep});
-        quotient = back.quotient;
-        remainder = back.remainder;
-    }
-    // The value one step before `at`.
-    static Division stepBack(Division at, Coord divisor, Division step) {
-        at.quotient -= step.quotient;
-        at.remainder -= step.remainder;
-        if (at.remainder < 0) {
-            at.remainder += divisor;
-            --at.quotient;
-        }
-        return at;
-    }
 
 private:
     Coord quotient, remainder, divisor, quotientStep, remainderStep;
+};
+
+// The value one step before `at`.
+inline Division stepBack(Division at, Coord divisor, Division step) {
+    at.quotient -= step.quotient;
+    at.remainder -= step.remainder;
+    if (at.remainder < 0) {
+        at.remainder += divisor;
+        --at.quotient;
+    }
+    return at;
+}
+
+// A step taken back as a step forward: the same change, with the remainder
+// kept in 0..divisor - 1.
+inline Division negated(Division step, Coord divisor) {
+    return step.remainder == 0 ? Division{-step.quotient, 0}
+                               : Division{-step.quotient - 1, divisor - step.remainder};
+}
+
+// The columns a line writes in one row after another down the page, as
+// plain values: a loop that keeps a copy in a local can hold it all in
+// registers while it stores bytes. Flat lines: a row holds the steps after
+// one bound up to the other, `moving` being the bound that changes next;
+// steep lines: the one column `moving` from the top end, signed.
+struct LineWalk {
+    bool flat;
+    Coord originX, du, columnSign;
+    Coord moving, remainder, divisor, quotientStep, remainderStep;
+    Coord previous;
+
+    Span run() const {
+        if (!flat) {
+            const Coord x = originX + columnSign * moving;
+            return {x, x};
+        }
+        const Coord before = std::min(moving, previous), last = std::max(moving, previous);
+        return {originX + std::max<Coord>(before + 1, 0), originX + std::min(last, du)};
+    }
+    void next() {
+        previous = moving;
+        moving += quotientStep;
+        remainder += remainderStep;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++moving;
+        }
+    }
 };
 
 // The pixels drawLine draws for a line between two page points within
@@ -113,81 +146,60 @@ public:
     LineRows(Point a, Point b);
     Coord top() const { return firstRow; }
     Coord bottom() const { return lastRow; }
-    // The row run() gives.
-    Coord row() const { return currentRow; }
-    // Moves to row y (top <= y <= bottom); next() moves down one row.
-    void start(Coord y);
-    Span run() const {
-        switch (shape) {
-        case Shape::level:
-            return {origin.x, origin.x + du};
-        case Shape::flat:
-            return {origin.x + std::max<Coord>(begin.value() + 1, 0), origin.x + std::min(end.value(), du)};
-        case Shape::steep:
-            break;
-        }
-        const Coord x = descending ? origin.x + end.value() : origin.x - end.value();
-        return {x, x};
+    // The columns of row y (top <= y <= bottom).
+    Span runAt(Coord y) const {
+        if (level) return {origin.x, origin.x + du};
+        return walkFrom(y).run();
     }
-    void next() {
-        ++currentRow;
-        if (shape == Shape::flat && !descending) {
-            begin.backward();
-            end.backward();
-        } else {
-            begin.forward();
-            end.forward();
-        }
-    }
+    // Row y and the rows below it (top <= y < bottom: not a level line's).
+    LineWalk walkFrom(Coord y) const;
 
 private:
-    enum class Shape { level, flat, steep } shape;
-    Coord firstRow, lastRow, currentRow;
+    Coord firstRow, lastRow;
+    bool level = false, flat = false;
     Point origin;             // flat and level: the left end; steep: the top end
     Coord du = 0, dv = 0;     // major and minor extents
     bool descending = false;  // flat: the right end is lower; steep: x grows downwards
-    Division step{0, 0};      // of end's numerator from row to row, divided
-    // flat: the last steps of this row (end) and of the row before it in
-    // drawing order (begin); steep: the column offset (end).
-    SteppedQuotient end{{0, 0}, 1, {0, 0}}, begin{{0, 0}, 1, {0, 0}};
+    Division rowStep{0, 0};   // flat: from a row's last step to the next row's, divided
 };
 
-inline LineRows::LineRows(Point a, Point b)
-    : firstRow(std::min(a.y, b.y)), lastRow(std::max(a.y, b.y)), currentRow(firstRow) {
+inline LineRows::LineRows(Point a, Point b) : firstRow(std::min(a.y, b.y)), lastRow(std::max(a.y, b.y)) {
     const Coord dx = a.x > b.x ? a.x - b.x : b.x - a.x;
     const Coord dy = lastRow - firstRow;
     if (dy == 0) {
-        shape = Shape::level;
+        level = true;
         origin = a.x < b.x ? a : b;
         du = dx;
         return;
     }
     // As drawLine: x-major lines drawn from the left end, y-major ones from the top.
-    const bool flat = dx >= dy;
-    shape = flat ? Shape::flat : Shape::steep;
+    flat = dx >= dy;
     if (flat ? a.x > b.x : a.y > b.y) std::swap(a, b);
     origin = a;
     du = flat ? dx : dy;
     dv = flat ? dy : dx;
     descending = flat ? b.y > a.y : b.x > a.x;
-    step = flat ? divide(2 * du, 2 * dv) : Division{0, 2 * dv};  // steep: dv < du
+    if (flat) rowStep = divide(2 * du, 2 * dv);
 }
 
-// Flat: row k from the left end holds steps begin + 1 .. end, the last
-// steps of rows k - 1 and k. Steep: row t from the top holds the column
-// floor((2 t dv + du) / (2 du)) from the top end.
-inline void LineRows::start(Coord y) {
-    currentRow = y;
-    if (shape == Shape::flat) {
-        const Coord k = descending ? y - origin.y : origin.y - y;
-        // Both from the same division, not begin as a copy of end stepped
-        // back: the copy read back stores just made, too soon to be forwarded.
-        const Division last = divide((2 * k + 1) * du - 1, 2 * dv);
-        end = {last, 2 * dv, step};
-        begin = {SteppedQuotient::stepBack(last, 2 * dv, step), 2 * dv, step};
-    } else if (shape == Shape::steep) {
-        end = {divide(2 * (y - origin.y) * dv + du, 2 * du), 2 * du, step};
+// Flat: row k from the left end holds the steps after the last of row k - 1
+// up to the last of row k, floor(((2k + 1) du - 1) / (2 dv)). Steep: row t
+// from the top holds the column floor((2 t dv + du) / (2 du)) from the top end.
+inline LineWalk LineRows::walkFrom(Coord y) const {
+    if (!flat) {
+        const Division column = divide(2 * (y - origin.y) * dv + du, 2 * du);
+        return {false, origin.x, du, descending ? 1 : -1, column.quotient, column.remainder, 2 * du, 0, 2 * dv, 0};
     }
+    const Coord divisor = 2 * dv;
+    const Coord k = descending ? y - origin.y : origin.y - y;
+    // Both bounds of row k from one division.
+    const Division last = divide((2 * k + 1) * du - 1, divisor);
+    const Division before = stepBack(last, divisor, rowStep);
+    // Going down, a descending line's rows move away from the left end.
+    const Division moving = descending ? last : before;
+    const Division step = descending ? rowStep : negated(rowStep, divisor);
+    return {true, origin.x, du, 1, moving.quotient, moving.remainder, divisor, step.quotient, step.remainder,
+            descending ? before.quotient : last.quotient};
 }
 
 // fillOutlinedPolygon for the view's walls seen along: four corners with two
