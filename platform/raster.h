@@ -81,6 +81,10 @@ std::int64_t drawEllipse(const Canvas& canvas, std::uint8_t colour, Point centre
 FilledShape fillOutlinedEllipse(const Canvas& canvas, const Fill& fill, std::uint8_t colour,
                                 Point centre, Coord xRadius, Coord yRadius);
 
+// Sixteen bytes as a vector value: an array would be reloaded from memory
+// after every store.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+
 // memset for the short runs faces are made of, without the call and with
 // few branches, since run lengths follow no pattern a branch predictor
 // could learn: up to 64 bytes are four overlapping stores of 16 or of 4
@@ -91,13 +95,12 @@ inline void fillBytes(std::uint8_t* p, std::uint8_t value, std::size_t n) {
             std::memset(p, value, n);
             return;
         }
-        std::uint8_t v[16];
-        std::memset(v, value, 16);
+        const Bytes16 v = Bytes16{} + value;
         const std::size_t inner = n > 32 ? 16 : 0;
-        std::memcpy(p, v, 16);
-        std::memcpy(p + inner, v, 16);
-        std::memcpy(p + n - 16 - inner, v, 16);
-        std::memcpy(p + n - 16, v, 16);
+        std::memcpy(p, &v, 16);
+        std::memcpy(p + inner, &v, 16);
+        std::memcpy(p + n - 16 - inner, &v, 16);
+        std::memcpy(p + n - 16, &v, 16);
     } else if (n >= 4) {
         const std::uint32_t v = 0x01010101u * value;
         const std::size_t inner = n >= 8 ? 4 : 0;
@@ -109,6 +112,33 @@ inline void fillBytes(std::uint8_t* p, std::uint8_t value, std::size_t n) {
         p[0] = value;
         p[n / 2] = value;
         p[n - 1] = value;
+    }
+}
+
+// `rows` runs of n bytes, `pitch` apart, as fillBytes writes one, with the
+// choice of stores made once for all of them.
+inline void fillRows(std::uint8_t* p, std::ptrdiff_t pitch, std::int64_t rows, std::uint8_t value, std::size_t n) {
+    if (n > 64) {
+        for (std::int64_t r = 0; r < rows; ++r, p += pitch) std::memset(p, value, n);
+        return;
+    }
+    const auto storeRows = [&](auto word) {
+        constexpr std::size_t width = sizeof word;
+        const std::size_t inner = n > 2 * width ? width : 0;
+        const std::size_t third = n - width - inner, last = n - width;
+        for (std::int64_t r = 0; r < rows; ++r, p += pitch) {
+            std::memcpy(p, &word, width);
+            std::memcpy(p + inner, &word, width);
+            std::memcpy(p + third, &word, width);
+            std::memcpy(p + last, &word, width);
+        }
+    };
+    if (n >= 16) {
+        storeRows(Bytes16{} + value);
+    } else if (n >= 4) {
+        storeRows(std::uint32_t(0x01010101u * value));
+    } else if (n > 0) {
+        storeRows(value);
     }
 }
 

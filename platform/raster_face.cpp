@@ -95,12 +95,9 @@ public:
         first = std::max(first, clipTop);
         last = std::min(last, clipBottom);
         if (first > last || fill.from > fill.to) return;
-        const std::size_t length = static_cast<std::size_t>(fill.to - fill.from + 1);
-        const std::ptrdiff_t rowStep = pitch;
-        const std::uint8_t ink = colour;
-        std::uint8_t* p = pixels + first * rowStep + fill.from;
-        for (Coord y = first; y <= last; ++y, p += rowStep) fillBytes(p, ink, length);
-        drawn.filled += (last - first + 1) * static_cast<Coord>(length);
+        const Coord length = fill.to - fill.from + 1;
+        fillRows(pixels + first * pitch + fill.from, pitch, last - first + 1, colour, static_cast<std::size_t>(length));
+        drawn.filled += (last - first + 1) * length;
     }
 
 private:

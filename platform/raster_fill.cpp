@@ -25,8 +25,7 @@ std::int64_t fillBox(const Canvas& canvas, const Fill& fill, Box box) {
     if (top > bottom || left > right) return 0;
     const auto width = static_cast<std::size_t>(right - left + 1);
     if (fill.solid()) {
-        std::uint8_t* row = canvas.pixels + top * canvas.pitch + left;
-        for (Coord y = top; y <= bottom; ++y, row += canvas.pitch) fillBytes(row, fill.colour, width);
+        fillRows(canvas.pixels + top * canvas.pitch + left, canvas.pitch, bottom - top + 1, fill.colour, width);
     } else {
         for (Coord y = top; y <= bottom; ++y) fillSpan(canvas, fill, y, left, right);
     }
