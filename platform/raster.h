@@ -85,35 +85,53 @@ FilledShape fillOutlinedEllipse(const Canvas& canvas, const Fill& fill, std::uin
 // after every store.
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 
+// A colour made ready, once, for stores of 1, 4 and 16 bytes: a loop that
+// builds them from a byte it has spilled reloads it wider than it was
+// stored, which stalls.
+struct Ink {
+    std::uint8_t byte;
+    std::uint32_t word;
+    Bytes16 vector;
+};
+inline Ink inkOf(std::uint8_t colour) {
+    // Broadcast from the 32-bit word: a byte is broadcast through memory.
+    using Words4 = std::uint32_t __attribute__((vector_size(16)));
+    const std::uint32_t word = 0x01010101u * colour;
+    const Words4 words = Words4{} + word;
+    Bytes16 vector;
+    std::memcpy(&vector, &words, sizeof vector);
+    return {colour, word, vector};
+}
+
 // memset for the short runs faces are made of, without the call and with
 // few branches, since run lengths follow no pattern a branch predictor
 // could learn: up to 64 bytes are four overlapping stores of 16 or of 4
 // bytes (some of them the same store twice), or three single bytes.
-inline void fillBytes(std::uint8_t* p, std::uint8_t value, std::size_t n) {
+inline void fillBytes(std::uint8_t* p, const Ink& ink, std::size_t n) {
     if (n >= 16) {
         if (n > 64) {
-            std::memset(p, value, n);
+            std::memset(p, ink.byte, n);
             return;
         }
-        const Bytes16 v = Bytes16{} + value;
         const std::size_t inner = n > 32 ? 16 : 0;
-        std::memcpy(p, &v, 16);
-        std::memcpy(p + inner, &v, 16);
-        std::memcpy(p + n - 16 - inner, &v, 16);
-        std::memcpy(p + n - 16, &v, 16);
+        std::memcpy(p, &ink.vector, 16);
+        std::memcpy(p + inner, &ink.vector, 16);
+        std::memcpy(p + n - 16 - inner, &ink.vector, 16);
+        std::memcpy(p + n - 16, &ink.vector, 16);
     } else if (n >= 4) {
-        const std::uint32_t v = 0x01010101u * value;
         const std::size_t inner = n >= 8 ? 4 : 0;
-        std::memcpy(p, &v, 4);
-        std::memcpy(p + inner, &v, 4);
-        std::memcpy(p + n - 4 - inner, &v, 4);
-        std::memcpy(p + n - 4, &v, 4);
+        std::memcpy(p, &ink.word, 4);
+        std::memcpy(p + inner, &ink.word, 4);
+        std::memcpy(p + n - 4 - inner, &ink.word, 4);
+        std::memcpy(p + n - 4, &ink.word, 4);
     } else if (n > 0) {
-        p[0] = value;
-        p[n / 2] = value;
-        p[n - 1] = value;
+        p[0] = ink.byte;
+        p[n / 2] = ink.byte;
+        p[n - 1] = ink.byte;
     }
 }
+
+inline void fillBytes(std::uint8_t* p, std::uint8_t value, std::size_t n) { fillBytes(p, inkOf(value), n); }
 
 // `rows` runs of n bytes, `pitch` apart, as fillBytes writes one, with the
 // choice of stores made once for all of them.
@@ -133,12 +151,13 @@ inline void fillRows(std::uint8_t* p, std::ptrdiff_t pitch, std::int64_t rows, s
             std::memcpy(p + last, &word, width);
         }
     };
+    const Ink ink = inkOf(value);
     if (n >= 16) {
-        storeRows(Bytes16{} + value);
+        storeRows(ink.vector);
     } else if (n >= 4) {
-        storeRows(std::uint32_t(0x01010101u * value));
+        storeRows(ink.word);
     } else if (n > 0) {
-        storeRows(value);
+        storeRows(ink.byte);
     }
 }
 

@@ -30,9 +30,9 @@ Span clippedTo(Span s, Coord left, Coord right) { return {std::max(s.from, left)
 Coord lengthOf(Span s) { return s.from <= s.to ? s.to - s.from + 1 : 0; }
 
 // Writes the union of two spans of a row (as one where they meet).
-inline void writeBoth(std::uint8_t* row, std::uint8_t colour, Span a, Span b) {
+inline void writeBoth(std::uint8_t* row, const Ink& ink, Span a, Span b) {
     const auto write = [&](Span s) {
-        if (s.from <= s.to) fillBytes(row + s.from, colour, static_cast<std::size_t>(s.to - s.from + 1));
+        if (s.from <= s.to) fillBytes(row + s.from, ink, static_cast<std::size_t>(s.to - s.from + 1));
     };
     if (a.from > a.to) return write(b);
     if (b.from > b.to) return write(a);
@@ -69,7 +69,7 @@ public:
         if (from > to) return endRow(end, line.runAt(end), writeEnd);
         const std::ptrdiff_t rowStep = pitch;
         const Coord left = clipLeft, right = clipRight;
-        const std::uint8_t ink = colour;
+        const Ink ink = inkOf(colour);
         const double slope = edge.slope;
         double x = edge.xAt(from);
         LineWalk rows = line.walkFrom(from);
@@ -106,13 +106,94 @@ private:
         if (y < clipTop || y > clipBottom) return;
         run = clippedTo(run, clipLeft, clipRight);
         drawn.outlined += lengthOf(run);
-        if (write) writeBoth(pixels + y * pitch, colour, run, {1, 0});
+        if (write) writeBoth(pixels + y * pitch, inkOf(colour), run, {1, 0});
     }
 
     std::uint8_t* pixels;
     std::ptrdiff_t pitch;
     Coord clipLeft, clipRight, clipTop, clipBottom;
     std::uint8_t colour;
+};
+
+// A face wholly inside the clip rectangle, the common case, without the
+// clipping: each row of a slanted stretch is one span from the vertical
+// side to the farther of the fill's crossing and the side's run (the two
+// always touch), and the outline's pixels are counted whole, a line
+// drawing one pixel per step of its longer extent.
+class InsideFace {
+public:
+    InsideFace(const Canvas& canvas, std::uint8_t colour) : pixels(canvas.pixels), pitch(canvas.pitch), colour(colour) {}
+
+    // Returns the pixels filled and outlined.
+    FilledShape draw(Side a, Side b) {
+        const Coord dx = a.x < b.x ? b.x - a.x : a.x - b.x;
+        const Coord top = std::min(a.top, b.top), upperEnd = std::max(a.top, b.top);
+        const Coord lowerStart = std::min(a.bottom, b.bottom), bottom = std::max(a.bottom, b.bottom);
+        const Coord outlined = (a.bottom - a.top + 1) + (b.bottom - b.top + 1) + std::max(dx, upperEnd - top) + 1 +
+                               std::max(dx, bottom - lowerStart) + 1;
+        if (a.top == top) {
+            stretch(a.x, top, b.x, upperEnd);
+        } else {
+            stretch(b.x, top, a.x, upperEnd);
+        }
+        const Coord left = std::min(a.x, b.x), width = dx + 1, rows = lowerStart - upperEnd;
+        fillRows(pixels + upperEnd * pitch + left, pitch, rows, colour, static_cast<std::size_t>(width));
+        filled += rows * width;
+        const LineWalk end = a.bottom == bottom ? stretch(a.x, bottom, b.x, lowerStart) : stretch(b.x, bottom, a.x, lowerStart);
+        // The lower side's last row: the walk has reached it, or the side is level.
+        const Span run = bottom == lowerStart ? Span{left, left + dx} : end.run();
+        fillBytes(pixels + bottom * pitch + run.from, colour, static_cast<std::size_t>(run.to - run.from + 1));
+        return {filled, outlined};
+    }
+
+private:
+    // The rows beside a slanted side from the taller vertical side's end at
+    // (sideX, sideY) to the other's end at (otherX, otherY), but for the
+    // side's row at the other end; returns the side's walk there. Nothing
+    // for a level side. (Coordinates, not points: GCC packs point pairs
+    // through memory in a way that stalls the loads that follow.)
+    LineWalk stretch(Coord sideX, Coord sideY, Coord otherX, Coord otherY) {
+        if (sideY == otherY) return {};
+        const Point from{sideX, sideY}, to{otherX, otherY};
+        const LineRows line(from, to);
+        const Edge edge = edgeBetween(from, to);
+        const LineWalk walk = line.walkFrom(line.top());
+        return sideX < otherX ? rows<true>(edge, walk, sideX) : rows<false>(edge, walk, sideX);
+    }
+
+    // Rows edge.top..edge.bottom - 1 between the vertical side at sideX and
+    // the slanted side on its right (or its left).
+    template <bool rightward>
+    LineWalk rows(const Edge& edge, LineWalk walk, Coord sideX) {
+        const std::ptrdiff_t rowStep = pitch;
+        const Ink ink = inkOf(colour);
+        const double slope = edge.slope;
+        double x = edge.xAtTop;
+        std::uint8_t* row = pixels + edge.top * rowStep;
+        Coord rowsFilled = 0;
+        for (Coord y = edge.top; y < edge.bottom; ++y, row += rowStep) {
+            const Span run = walk.run();
+            walk.next();
+            if constexpr (rightward) {
+                const Coord crossing = floorOf(x);
+                rowsFilled += crossing - sideX + 1;
+                fillBytes(row + sideX, ink, static_cast<std::size_t>(std::max(crossing, run.to) - sideX + 1));
+            } else {
+                const Coord crossing = ceilOf(x);
+                rowsFilled += sideX - crossing + 1;
+                const Coord from = std::min(crossing, run.from);
+                fillBytes(row + from, ink, static_cast<std::size_t>(sideX - from + 1));
+            }
+            x += slope;
+        }
+        filled += rowsFilled;
+        return walk;
+    }
+
+    std::uint8_t* pixels;
+    std::ptrdiff_t pitch;
+    std::uint8_t colour;
+    Coord filled = 0;
 };
 
 }  // namespace
@@ -139,6 +220,11 @@ bool fillOutlinedFace(const Canvas& canvas, std::uint8_t colour, const Point* po
     if (!near) return false;
     drawn = {0, 0};
     if (std::max(a.x, b.x) < canvas.clipLeft || std::min(a.x, b.x) > canvas.clipRight) return true;
+    if (std::min(a.x, b.x) >= canvas.clipLeft && std::max(a.x, b.x) <= canvas.clipRight && top >= canvas.clipTop &&
+        bottom <= canvas.clipBottom) {
+        drawn = InsideFace(canvas, colour).draw(a, b);
+        return true;
+    }
     FaceWriter writer(canvas, colour);
     writer.countSide(a);
     writer.countSide(b);
