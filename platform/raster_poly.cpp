@@ -107,36 +107,30 @@ std::int64_t fillStretch(const Canvas& canvas, const Fill& fill, const Side& a, 
     return written;
 }
 
-// The edges met walking from corner `from` in direction `step` while y
-// does not decrease; the number of corners walked. The edge count is kept
-// in a local: the edge stores could alias it.
-int walkDown(const Canvas& canvas, const Point* points, int count, int from, int step, Edge* out,
-             int& edgeCount) {
-    int walked = 0, edges = edgeCount;
-    Point at = onPage(canvas, points[from]);
-    for (int i = from; walked < count; ++walked) {
-        i += step;
-        if (i == count) i = 0;
-        if (i < 0) i = count - 1;
-        const Point next = onPage(canvas, points[i]);
-        if (next.y < at.y) break;
-        if (next.y > at.y) out[edges++] = edgeBetween(at, next);
-        at = next;
-    }
-    edgeCount = edges;
-    return walked;
-}
-
 // Fills a y-monotone polygon; false (nothing drawn) when it is not one.
+// Taken round from its top corner, such a polygon's edges go down and then
+// back up, level ones anywhere: those going down are one side, those going
+// up, taken backwards, the other. `edges` holds 2 * count: the sides fill
+// it from its two ends.
 bool fillMonotone(const Canvas& canvas, const Fill& fill, const Point* points, int count, int top,
                   Edge* edges, std::int64_t& written) {
-    int forwardCount = 0, backwardCount = 0;
-    const int forward = walkDown(canvas, points, count, top, 1, edges, forwardCount);
-    Edge* back = edges + forwardCount;
-    const int backward = walkDown(canvas, points, count, top, -1, back, backwardCount);
-    if (forward + backward < count || forwardCount == 0 || backwardCount == 0) return false;
-    Side a{edges, forwardCount}, b{back, backwardCount};
-    const Rows rows = visibleRows(canvas, edges[0].top, edges[forwardCount - 1].bottom);
+    int downCount = 0, upCount = 0;
+    Edge* const upEnd = edges + 2 * count;
+    Point at = onPage(canvas, points[top]);
+    for (int k = 1; k <= count; ++k) {
+        const int i = top + k < count ? top + k : top + k - count;
+        const Point next = onPage(canvas, points[i]);
+        if (next.y > at.y) {
+            if (upCount > 0) return false;  // down again after going up
+            edges[downCount++] = edgeBetween(at, next);
+        } else if (next.y < at.y) {
+            *(upEnd - ++upCount) = edgeBetween(at, next);
+        }
+        at = next;
+    }
+    if (downCount == 0 || upCount == 0) return false;
+    Side a{edges, downCount}, b{upEnd - upCount, upCount};
+    const Rows rows = visibleRows(canvas, edges[0].top, edges[downCount - 1].bottom);
     for (Coord y = rows.first; y < rows.end;) {
         a.startAt(y);
         b.startAt(y);
