@@ -196,6 +196,35 @@ private:
     Coord filled = 0;
 };
 
+// Going round the corners, their rows rise to one top and fall to one
+// bottom (level steps aside): then every row between crosses two sides.
+bool risesAndFallsOnce(const Coord (&rows)[4]) {
+    int directions[4], count = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Coord step = rows[(i + 1) % 4] - rows[i];
+        if (step != 0) directions[count++] = step > 0 ? 1 : -1;
+    }
+    int turns = 0;
+    for (int i = 0; i < count; ++i) turns += directions[i] != directions[(i + 1) % count];
+    return turns <= 2;
+}
+
+// All four corners on one column, a wall seen edge-on, whose rows rise and
+// fall once: each row but the lowest crosses two sides, whose crossings
+// make one pixel, and the sides' lowest pixels add the lowest row.
+FilledShape drawEdgeOn(const Canvas& canvas, std::uint8_t colour, Point p0, Point p1, Point p2, Point p3) {
+    const Coord x = p0.x;
+    if (x < canvas.clipLeft || x > canvas.clipRight) return {0, 0};
+    const auto visible = [&](Coord from, Coord to) {
+        return std::max<Coord>(std::min<Coord>(to, canvas.clipBottom) - std::max<Coord>(from, canvas.clipTop) + 1, 0);
+    };
+    const auto side = [&](Point u, Point v) { return visible(std::min(u.y, v.y), std::max(u.y, v.y)); };
+    const Coord top = std::min({p0.y, p1.y, p2.y, p3.y}), bottom = std::max({p0.y, p1.y, p2.y, p3.y});
+    const Coord outlined = side(p0, p1) + side(p1, p2) + side(p2, p3) + side(p3, p0);
+    fillColumn(canvas, colour, x, top, bottom);
+    return {visible(top, bottom - 1), outlined};
+}
+
 }  // namespace
 
 bool fillOutlinedFace(const Canvas& canvas, std::uint8_t colour, const Point* points, int count,
@@ -208,8 +237,13 @@ bool fillOutlinedFace(const Canvas& canvas, std::uint8_t colour, const Point* po
     if (start < 0) return false;
     const Point p0 = onPage(canvas, points[start]), p1 = onPage(canvas, points[start + 1]);
     const Point p2 = onPage(canvas, points[start + 2]), p3 = onPage(canvas, points[(start + 3) & 3]);
+    if (p0.x == p2.x) {
+        if (!risesAndFallsOnce({p0.y, p1.y, p2.y, p3.y})) return false;
+        drawn = drawEdgeOn(canvas, colour, p0, p1, p2, p3);
+        return true;
+    }
     // Sides apart, joined top to top and bottom to bottom.
-    if (p0.x == p2.x || (p0.y < p1.y) != (p3.y < p2.y)) return false;
+    if ((p0.y < p1.y) != (p3.y < p2.y)) return false;
     const Side a = sideBetween(p0, p1), b = sideBetween(p2, p3);
     // Rows upperEnd..lowerStart - 1 lie between the slanted sides; there must be some.
     const Coord top = std::min(a.top, b.top), upperEnd = std::max(a.top, b.top);

@@ -166,6 +166,9 @@ TEST_F(GraphicsTest, WallFacesDrawAsAnyPolygonDoes) {
         {"cut at the top inside a slope", {30, 2, 110, 30, 110, 40, 30, 60}, true},
         {"crossed", {10, 20, 60, 50, 60, 30, 10, 70}, false},
         {"sides without a row in common", {10, 20, 60, 80, 60, 90, 10, 30}, false},
+        {"seen edge-on", {10, 20, 10, 30, 10, 60, 10, 70}, false},
+        {"seen edge-on, cut", {30, 2, 30, 30, 30, 90, 30, 40}, true},
+        {"on one column, zigzag", {10, 40, 10, 20, 10, 60, 10, 10}, false},
     };
     for (const Face& f : faces) {
         SCOPED_TRACE(f.name);
