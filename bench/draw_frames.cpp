@@ -132,8 +132,12 @@ Bound BoundOf(const std::vector<Shape>& shapes, bool solid) {
     return bound;
 }
 
-void MemsetRuns(std::vector<std::uint8_t>& page, const std::vector<Run>& runs) {
-    for (const Run& r : runs) std::memset(page.data() + r.offset, r.colour, r.length);
+// Aligned, so that its loop sits the same way in every build: its time
+// otherwise moves by a tenth with the code linked before it.
+[[gnu::aligned(64)]] void MemsetRuns(const std::vector<Run>& runs) {
+    // The frames' page, written as the frames write it: the same colours.
+    auto* page = const_cast<std::uint8_t*>(platform::pagePicture(0).pixels);
+    for (const Run& r : runs) std::memset(page + r.offset, r.colour, r.length);
 }
 
 void OpenPlayMode() {

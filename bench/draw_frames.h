@@ -44,8 +44,9 @@ struct Bound {
 // Draws each shape alone in a marker colour (outlines too) and keeps the
 // runs it covered.
 Bound BoundOf(const std::vector<Shape>& shapes, bool solid);
-// The bound: memset of each run into a 640x200 page.
-void MemsetRuns(std::vector<std::uint8_t>& page, const std::vector<Run>& runs);
+// The bound: memset of each run into the page the frames are drawn on, so
+// that both write the same bytes at the same addresses.
+void MemsetRuns(const std::vector<Run>& runs);
 
 // A fresh machine on a null host, in the two-page play mode.
 void OpenPlayMode();

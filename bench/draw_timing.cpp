@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/draw_frames.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ struct Timing {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     drawing::OpenPlayMode();
-    std::vector<std::uint8_t> boundPage(640 * 200);
     unsigned checksum = 0;
     const Timing timings[] = {{"DenseFilled", 100, true},
                               {"DenseOutlined", 100, false},
@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
             const auto start = Clock::now();
             for (const drawing::Shape& s : shapes) drawing::Draw(s, t.solid);
             const auto drawn = Clock::now();
-            drawing::MemsetRuns(boundPage, bound.runs);
+            drawing::MemsetRuns(bound.runs);
             const auto bounded = Clock::now();
-            checksum += boundPage[static_cast<std::size_t>(round) % boundPage.size()];
+            checksum += platform::pagePicture(0).pixels[static_cast<std::size_t>(round) % (640 * 200)];
             frameUs.push_back(std::chrono::duration<double, std::micro>(drawn - start).count());
             boundUs.push_back(std::chrono::duration<double, std::micro>(bounded - drawn).count());
         }

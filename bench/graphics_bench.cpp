@@ -3,7 +3,8 @@
 // evenly over the list, filled and outlined.
 //
 // Beside each frame, in the same run, its lower bound: memset of exactly the
-// runs of pixels the frame writes, shape by shape. Counters: bound_us, ratio
+// runs of pixels the frame writes, shape by shape, into the frame's own page
+// (the same addresses, so page alignment cannot tell the two apart). Counters: bound_us, ratio
 // (frame time over its bound), spans and pixels (the bound's runs and their
 // length) and the modelled frame time.
 //
@@ -29,9 +30,8 @@ namespace {
 using namespace drawing;
 
 // The bound's stores, kept from the optimiser.
-void Bounded(std::vector<std::uint8_t>& page, const std::vector<Run>& runs) {
-    MemsetRuns(page, runs);
-    benchmark::DoNotOptimize(page.data());
+void Bounded(const std::vector<Run>& runs) {
+    MemsetRuns(runs);
     benchmark::ClobberMemory();
 }
 
@@ -40,33 +40,40 @@ using Clock = std::chrono::steady_clock;
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 // Times one frame through the graphics calls, then (untimed by the
-// library) its bound, so that both see the same machine load.
+// library) its bound, so that both see the same machine load. Each is run
+// once untimed first: otherwise each would pay for the branch predictors
+// and caches the other left, and the bound would move with the code of the
+// frame drawn before it.
 void Field(benchmark::State& state, int percent, bool solid) {
     OpenPlayMode();
     const std::vector<Shape> shapes = Frame(percent, true);
     const Bound bound = BoundOf(shapes, solid);
-    std::vector<std::uint8_t> boundPage(640 * 200);
     cleardevice();
-    const platform::Nanoseconds modelledStart = platform::now();
+    platform::Nanoseconds modelled = 0;
     Clock::duration frames{}, bounds{};
     for (auto _ : state) {
+        for (const Shape& s : shapes) Draw(s, solid);
+        const platform::Nanoseconds modelledStart = platform::now();
         const auto start = Clock::now();
         for (const Shape& s : shapes) Draw(s, solid);
         benchmark::ClobberMemory();
         const auto drawn = Clock::now();
+        modelled += platform::now() - modelledStart;
         state.PauseTiming();
+        Bounded(bound.runs);
         const auto boundStart = Clock::now();
-        Bounded(boundPage, bound.runs);
+        Bounded(bound.runs);
         bounds += Clock::now() - boundStart;
         frames += drawn - start;
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = Micros(frames) / n;
     state.counters["bound_us"] = Micros(bounds) / n;
     state.counters["ratio"] = double(frames.count()) / double(bounds.count());
     state.counters["spans"] = double(bound.runs.size());
     state.counters["pixels"] = double(bound.pixels);
-    state.counters["modelled_ms"] = double(platform::now() - modelledStart) / n / 1e6;
+    state.counters["modelled_ms"] = double(modelled) / n / 1e6;
 }
 
 BENCHMARK_CAPTURE(Field, DenseFilled, 100, true)->Unit(benchmark::kMicrosecond);
@@ -115,7 +122,6 @@ void FaceGrowth(benchmark::State& state) {
         frames.push_back(Frame(percent, false));
         bounds.push_back(BoundOf(frames.back(), true));
     }
-    std::vector<std::uint8_t> boundPage(640 * 200);
     cleardevice();
     std::vector<Clock::duration> drawTimes(percents.size()), boundTimes(percents.size());
     for (auto _ : state) {
@@ -124,7 +130,7 @@ void FaceGrowth(benchmark::State& state) {
             for (const Shape& s : frames[i]) Draw(s, true);
             benchmark::ClobberMemory();
             const auto drawn = Clock::now();
-            Bounded(boundPage, bounds[i].runs);
+            Bounded(bounds[i].runs);
             boundTimes[i] += Clock::now() - drawn;
             drawTimes[i] += drawn - start;
         }
