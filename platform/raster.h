@@ -142,11 +142,18 @@ inline void fillRows(std::uint8_t* p, std::ptrdiff_t pitch, std::int64_t rows, s
     }
     const auto storeRows = [&](auto word) {
         constexpr std::size_t width = sizeof word;
-        const std::size_t inner = n > 2 * width ? width : 0;
-        const std::size_t third = n - width - inner, last = n - width;
+        const std::size_t last = n - width;
+        if (n <= 2 * width) {  // two stores cover it: no need for the four
+            for (std::int64_t r = 0; r < rows; ++r, p += pitch) {
+                std::memcpy(p, &word, width);
+                std::memcpy(p + last, &word, width);
+            }
+            return;
+        }
+        const std::size_t third = n - 2 * width;
         for (std::int64_t r = 0; r < rows; ++r, p += pitch) {
             std::memcpy(p, &word, width);
-            std::memcpy(p + inner, &word, width);
+            std::memcpy(p + width, &word, width);
             std::memcpy(p + third, &word, width);
             std::memcpy(p + last, &word, width);
         }
