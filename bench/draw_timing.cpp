@@ -42,15 +42,19 @@ int main(int argc, char** argv) {
         const std::vector<drawing::Shape> shapes = drawing::Frame(t.percent, true);
         const drawing::Bound bound = drawing::BoundOf(shapes, t.solid);
         std::vector<double> frameUs, boundUs;
+        // Each run once untimed first, as the benchmark does.
         for (int round = 0; round < rounds; ++round) {
+            for (const drawing::Shape& s : shapes) drawing::Draw(s, t.solid);
             const auto start = Clock::now();
             for (const drawing::Shape& s : shapes) drawing::Draw(s, t.solid);
             const auto drawn = Clock::now();
             drawing::MemsetRuns(bound.runs);
+            const auto boundStart = Clock::now();
+            drawing::MemsetRuns(bound.runs);
             const auto bounded = Clock::now();
             checksum += platform::pagePicture(0).pixels[static_cast<std::size_t>(round) % (640 * 200)];
             frameUs.push_back(std::chrono::duration<double, std::micro>(drawn - start).count());
-            boundUs.push_back(std::chrono::duration<double, std::micro>(bounded - drawn).count());
+            boundUs.push_back(std::chrono::duration<double, std::micro>(bounded - boundStart).count());
         }
         const double frame = Median(frameUs), memsetBound = Median(boundUs);
         std::printf("%-16s frame %8.2f us  bound %7.2f us  ratio %5.2f\n", t.name, frame, memsetBound,

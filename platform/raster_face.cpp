@@ -3,7 +3,9 @@
 // slanted stretch under its upper side, rows of one span between the
 // vertical sides, and a slanted stretch over its lower side; each row's
 // fill and outline are written together, without the general polygon's
-// edge walking and line set-ups.
+// edge walking and line set-ups. A face wholly inside the clip rectangle,
+// the common case, skips the clipping altogether; one seen edge-on, all
+// four corners on one column, is that column.
 //
 // Pixels and counts are the general path's: the crossings are stepped
 // stretch by stretch as fillMonotone steps them, the slanted sides' pixels
