@@ -4,9 +4,9 @@
 //
 // Beside each frame, in the same run, its lower bound: memset of exactly the
 // runs of pixels the frame writes, shape by shape, into the frame's own page
-// (the same addresses, so page alignment cannot tell the two apart). Counters: bound_us, ratio
-// (frame time over its bound), spans and pixels (the bound's runs and their
-// length) and the modelled frame time.
+// (the same addresses, so page alignment cannot tell the two apart).
+// Counters: frame_us and bound_us, ratio (frame time over its bound), spans
+// and pixels (the bound's runs and their length) and the modelled frame time.
 //
 // FaceGrowth draws the first 10, 25, 50 and 100 % of each window's filled
 // walls (far walls first, so that pixels grow faster than spans) and their

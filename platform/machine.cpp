@@ -45,11 +45,7 @@ Nanoseconds now() { return machine().clock; }
 
 void chargeTime(Nanoseconds cost) { chargeClock(cost); }
 
-void advanceClockTo(Nanoseconds when) {
-    Machine& m = machine();
-    if (when > m.clock) m.clock = when;
-    if (m.clock >= m.heededFrom) heedClock();
-}
+void advanceClockTo(Nanoseconds when) { moveClockTo(when); }
 
 void heedClock() {
     const Machine& m = machine();

@@ -58,13 +58,18 @@ void updateHeededFrom();
 // what an advance does beyond moving the clock.
 void heedClock();
 
-// chargeTime, inline for the graphics calls, which advance the clock
+// advanceClockTo, inline for the graphics calls, which advance the clock
 // thousands of times a frame while mostly nothing listens.
-inline void chargeClock(Nanoseconds cost) {
+inline void moveClockTo(Nanoseconds when) {
     Machine& m = machine();
-    m.pollingForKey = false;
-    m.clock = std::max(m.clock, m.clock + cost);
+    m.clock = std::max(m.clock, when);
     if (m.clock >= m.heededFrom) [[unlikely]] heedClock();
+}
+
+// chargeTime, inline.
+inline void chargeClock(Nanoseconds cost) {
+    machine().pollingForKey = false;
+    moveClockTo(machine().clock + cost);
 }
 
 }  // namespace platform

@@ -133,17 +133,21 @@ public:
         const Coord lowerStart = std::min(a.bottom, b.bottom), bottom = std::max(a.bottom, b.bottom);
         const Coord outlined = (a.bottom - a.top + 1) + (b.bottom - b.top + 1) + std::max(dx, upperEnd - top) + 1 +
                                std::max(dx, bottom - lowerStart) + 1;
-        if (a.top == top) {
-            stretch(a.x, top, b.x, upperEnd);
-        } else {
-            stretch(b.x, top, a.x, upperEnd);
+        if (top < upperEnd) {
+            if (a.top == top) {
+                stretch(a.x, top, b.x, upperEnd);
+            } else {
+                stretch(b.x, top, a.x, upperEnd);
+            }
         }
         const Coord left = std::min(a.x, b.x), width = dx + 1, rows = lowerStart - upperEnd;
         fillRows(pixels + upperEnd * pitch + left, pitch, rows, colour, static_cast<std::size_t>(width));
         filled += rows * width;
-        const LineWalk end = a.bottom == bottom ? stretch(a.x, bottom, b.x, lowerStart) : stretch(b.x, bottom, a.x, lowerStart);
-        // The lower side's last row: the walk has reached it, or the side is level.
-        const Span run = bottom == lowerStart ? Span{left, left + dx} : end.run();
+        // The lower side's last row: the whole side when it is level, or
+        // where its walk has reached.
+        const Span run = lowerStart == bottom         ? Span{left, left + dx}
+                         : a.bottom == bottom ? stretch(a.x, bottom, b.x, lowerStart).run()
+                                              : stretch(b.x, bottom, a.x, lowerStart).run();
         fillBytes(pixels + bottom * pitch + run.from, colour, static_cast<std::size_t>(run.to - run.from + 1));
         return {filled, outlined};
     }
@@ -151,11 +155,10 @@ public:
 private:
     // The rows beside a slanted side from the taller vertical side's end at
     // (sideX, sideY) to the other's end at (otherX, otherY), but for the
-    // side's row at the other end; returns the side's walk there. Nothing
-    // for a level side. (Coordinates, not points: GCC packs point pairs
-    // through memory in a way that stalls the loads that follow.)
+    // side's row at the other end; returns the side's walk there. Not for a
+    // level side. (Coordinates, not points: GCC packs point pairs through
+    // memory in a way that stalls the loads that follow.)
     LineWalk stretch(Coord sideX, Coord sideY, Coord otherX, Coord otherY) {
-        if (sideY == otherY) return {};
         const Point from{sideX, sideY}, to{otherX, otherY};
         const LineRows line(from, to);
         const Edge edge = edgeBetween(from, to);

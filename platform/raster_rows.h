@@ -116,25 +116,20 @@ inline Division negated(Division step, Coord divisor) {
 struct LineWalk {
     bool flat;
     Coord originX, du, columnSign;
-    Coord moving, remainder, divisor, quotientStep, remainderStep;
+    SteppedQuotient moving;
     Coord previous;
 
     Span run() const {
         if (!flat) {
-            const Coord x = originX + columnSign * moving;
+            const Coord x = originX + columnSign * moving.value();
             return {x, x};
         }
-        const Coord before = std::min(moving, previous), last = std::max(moving, previous);
+        const Coord before = std::min(moving.value(), previous), last = std::max(moving.value(), previous);
         return {originX + std::max<Coord>(before + 1, 0), originX + std::min(last, du)};
     }
     void next() {
-        previous = moving;
-        moving += quotientStep;
-        remainder += remainderStep;
-        if (remainder >= divisor) {
-            remainder -= divisor;
-            ++moving;
-        }
+        previous = moving.value();
+        moving.forward();
     }
 };
 
@@ -188,7 +183,7 @@ inline LineRows::LineRows(Point a, Point b) : firstRow(std::min(a.y, b.y)), last
 inline LineWalk LineRows::walkFrom(Coord y) const {
     if (!flat) {
         const Division column = divide(2 * (y - origin.y) * dv + du, 2 * du);
-        return {false, origin.x, du, descending ? 1 : -1, column.quotient, column.remainder, 2 * du, 0, 2 * dv, 0};
+        return {false, origin.x, du, descending ? 1 : -1, {column, 2 * du, {0, 2 * dv}}, 0};
     }
     const Coord divisor = 2 * dv;
     const Coord k = descending ? y - origin.y : origin.y - y;
@@ -198,8 +193,7 @@ inline LineWalk LineRows::walkFrom(Coord y) const {
     // Going down, a descending line's rows move away from the left end.
     const Division moving = descending ? last : before;
     const Division step = descending ? rowStep : negated(rowStep, divisor);
-    return {true, origin.x, du, 1, moving.quotient, moving.remainder, divisor, step.quotient, step.remainder,
-            descending ? before.quotient : last.quotient};
+    return {true, origin.x, du, 1, {moving, divisor, step}, descending ? before.quotient : last.quotient};
 }
 
 // fillOutlinedPolygon for the view's walls seen along: four corners with two
