@@ -62,7 +62,7 @@ cd "$build" || fail "no build directory"
 
 # --- The session, recorded.
 start_game env SDL_DISKAUDIOFILE="$work/sound.raw" ./zoltbikes --record "$work/session.txt"
-poll 100 find_window || fail "no window titled ZoltBikes"
+wait_for_window
 xdotool mousemove --window "$window" 20 20 windowfocus --sync "$window"
 # Each round: both riders turn once soon after the countdown (P1 from the top
 # going south, P2 from the bottom going north: no crash comes for a second),

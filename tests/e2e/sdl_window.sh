@@ -13,7 +13,7 @@ start_xvfb
 cd "$work" || fail "no scratch directory"
 started=$(date +%s%N)
 start_game "$build/zoltbikes"
-poll 100 find_window || fail "no window titled ZoltBikes"
+wait_for_window
 echo "window after $(ms_since "$started") ms"
 wait_for_title
 echo "picture after $(ms_since "$started") ms"

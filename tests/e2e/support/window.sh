@@ -23,12 +23,14 @@ poll() {
 ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
 
 # Starts Xvfb on a display it picks itself and exports DISPLAY; $xvfb is its
-# pid. A display whose socket a killed server left behind can be picked and
-# then not answer: such a server is replaced by another.
+# pid. A server that does not answer within 5 s is replaced by another.
+# Without -noreset the server resets when its last client leaves, and on a
+# loaded machine drops a client that connects meanwhile: the game started
+# just after a probe such as xdotool's would then find no display.
 start_xvfb() {
     for _ in 1 2 3; do
         rm -f "$work/display"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
         xvfb=$!
         poll 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
         export DISPLAY=":$(cat "$work/display")"
@@ -60,13 +62,37 @@ screen_lit() {
         [ "$(convert "$work/screen.png" -format '%[fx:maxima>0]' info:)" = 1 ]
 }
 
-# Waits for the window and its first picture; $window is the window's id.
-wait_for_title() {
-    poll 100 find_window || fail "no window titled ZoltBikes"
-    poll 100 screen_lit || fail "the window stayed black"
+game_ended() { ! kill -0 "$game" 2>/dev/null; }
+
+# What a game that found no display met: whether the server still runs and
+# answers, and what it logged.
+display_state() {
+    local running=no answering=no
+    kill -0 "$xvfb" 2>/dev/null && running=yes
+    xdotool getdisplaygeometry >/dev/null 2>&1 && answering=yes
+    echo "Xvfb on $DISPLAY running: $running, answering: $answering; its log: $(cat "$work/xvfb.log")"
 }
 
-game_ended() { ! kill -0 "$game" 2>/dev/null; }
+# Waits for the window; $window is its id. A game that ends first fails the
+# test at once.
+wait_for_window() {
+    poll 100 eval 'find_window || game_ended'
+    find_window && return 0
+    if game_ended; then
+        fail "the game ended before its window showed ($(display_state))"
+    else
+        fail "no window titled ZoltBikes"
+    fi
+    return 1
+}
+
+# Waits for the window and its first picture.
+wait_for_title() {
+    wait_for_window || return 1
+    poll 100 screen_lit && return 0
+    fail "the window stayed black"
+    return 1
+}
 
 # Types q until the game ends (a key typed while the title is still being
 # drawn is thrown away, as it should be, and a loaded machine takes longer),
