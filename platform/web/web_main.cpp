@@ -37,9 +37,7 @@ int runScripted(const char* scriptFile, bool keysTyped, void (*entry)()) {
     }
 }
 
-// After why, if anything: the caller ends with badUsage.
-void showUsage(const std::string& whyNot) {
-    if (!whyNot.empty()) std::fprintf(stderr, "zoltbikes: %s\n", whyNot.c_str());
+void showUsage() {
     std::fputs("usage: zoltbikes [--computer PLAYER[:LEVEL[:SEED]]]... [--record FILE | --replay FILE]\n"
                "       zoltbikes --script FILE [--typed]\n",
                stderr);
@@ -52,8 +50,12 @@ struct LiveSession {
     std::optional<SessionRecorder> recorder;
 };
 
+// The page's player typed no command line (the address and the controls
+// made it), so what is wrong is said without the usage.
+void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s\n", whyNot.c_str()); }
+
 // The page records every session into its own file system, for its download
-// link, and replays one it was given; false after showing the usage. Out of
+// link, and replays one it was given; false after saying why not. Out of
 // line: Asyncify instruments every frame on the stack while the program runs,
 // and this code, which never yields, is left out of it.
 [[gnu::noinline]] bool prepareLive(int argc, char** argv, LiveSession& session) {
@@ -63,7 +65,7 @@ struct LiveSession {
     for (int i = 1; i < argc; i += 2) {
         const std::string_view flag = argv[i];
         if (i + 1 == argc) {
-            showUsage("");
+            showUsage();
             return false;
         }
         given += (i > 1 ? " " : "") + std::string(flag) + " " + argv[i + 1];
@@ -74,7 +76,8 @@ struct LiveSession {
         std::string whyNot;
         const auto request = flag == "--computer" ? parseComputerOption(argv[i + 1], whyNot) : std::nullopt;
         if (!request) {
-            showUsage(whyNot);
+            if (whyNot.empty()) showUsage();
+            else tellPlayer(whyNot);
             return false;
         }
         session.computerRiders.push_back(*request);
@@ -83,7 +86,7 @@ struct LiveSession {
         std::string whyNot;
         session.replay = loadRecording(replayFrom, whyNot);
         if (!session.replay) {
-            showUsage(whyNot);
+            tellPlayer(whyNot);
             return false;
         }
         session.computerRiders = session.replay->computerRiders;
@@ -91,7 +94,7 @@ struct LiveSession {
     try {
         if (!recordTo.empty() && !session.replay) session.recorder.emplace(recordTo, given, session.computerRiders);
     } catch (const std::runtime_error& failed) {
-        std::fprintf(stderr, "zoltbikes: %s\n", failed.what());  // plays on, unrecorded
+        tellPlayer(failed.what());  // plays on, unrecorded
     }
     return true;
 }
@@ -112,7 +115,7 @@ int run(int argc, char** argv, void (*entry)()) {
     if (argc == 1 || std::string_view(argv[1]) != "--script") return runLive(argc, argv, entry);
     const bool typed = argc == 4 && std::string_view(argv[3]) == "--typed";
     if (argc != 3 && !typed) {
-        showUsage("");
+        showUsage();
         return badUsage;
     }
     return runScripted(argv[2], typed, entry);

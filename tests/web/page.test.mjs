@@ -207,11 +207,20 @@ test('the computer-rider control shows the riders the address names, and a choic
   await page.close();
 });
 
-test('the address\'s riders reach the program: a level it lacks is refused on the page', async () => {
-  const {page} = await openPage(session, '?computer=2:9');
-  await page.waitForFunction(() => document.getElementById('ended').textContent.includes('exit code 2'));
-  const shown = await page.evaluate(() => document.getElementById('text-screen').innerText);
-  assert.match(shown, /the level is 1 to 5, not '9'/);
+test('what the page cannot play is refused on the page in its own words, without a command line\'s usage', async () => {
+  const refusals = [
+    {address: '?computer=2:9', why: /the level is 1 to 5, not '9'/},
+    {address: '?replay', recording: 'not a recording\n', why: /replay\.txt: /},
+  ];
+  const {page} = await openPage(session);
+  for (const {address, recording, why} of refusals) {
+    if (recording) await page.evaluate(text => sessionStorage.setItem('zoltReplay', text), recording);
+    await page.goto(new URL(address, page.url()).href);
+    await page.waitForFunction(() => document.getElementById('ended').textContent.includes('exit code 2'));
+    const shown = await page.evaluate(() => document.getElementById('text-screen').innerText);
+    assert.match(shown, why, address);
+    assert.doesNotMatch(shown, /usage/, address);
+  }
   await page.close();
 });
 
