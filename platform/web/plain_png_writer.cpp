@@ -98,7 +98,8 @@ void writePng(const std::filesystem::path& file, const Frame& shot) {
     putChunk(png, "IHDR", header);
     putChunk(png, "IDAT", storedZlib(raw));
     putChunk(png, "IEND", {});
-    if (!writeWholeFile(file, {reinterpret_cast<const char*>(png.data()), png.size()})) throw std::runtime_error("cannot write " + file.string());
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (!writeWholeFile(file, bytes)) throw std::runtime_error("cannot write " + file.string());
 }
 
 }  // namespace platform
