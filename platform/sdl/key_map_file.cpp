@@ -9,8 +9,8 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/files/refusal.h"
 #include "platform/realtime/steering_keys.h"
-#include "platform/refusal.h"
 
 namespace platform {
 
