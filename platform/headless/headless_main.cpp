@@ -14,6 +14,7 @@
 #include "platform/realtime/session_recorder.h"
 #include "platform/recording.h"
 #include "platform/refusal.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -115,7 +116,7 @@ int runAgainstPeer(HeadlessHost& host, const Arguments& arguments, void (*entry)
         code = runHeadless(host, entry);
         host.runInside(nullptr);
         // The trace's last line says whether the program ended by itself.
-        if (recorder) recorder->ended(now(), !host.trace().back().ends_with(" end"));
+        if (recorder) recorder->ended(now(), !host.lastTraceLine().ends_with(" end"));
     }
     std::cerr << "zoltbikes-headless: " << network->summary() << '\n';
     if (network->end()) {
@@ -127,9 +128,10 @@ int runAgainstPeer(HeadlessHost& host, const Arguments& arguments, void (*entry)
 }
 
 int runScriptFile(const Arguments& arguments, void (*entry)()) {
-    const std::optional<std::string> script = readWholeFile(arguments.script);
+    std::string whyNot;
+    const std::optional<std::string> script = readBoundedFile(arguments.script, maxScriptBytes, whyNot);
     if (!script) {
-        std::cerr << "zoltbikes-headless: cannot read " << arguments.script.string() << '\n';
+        std::cerr << "zoltbikes-headless: " << whyNot << '\n';
         return badUsage;
     }
     std::error_code error;
@@ -141,6 +143,10 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
     }
     try {
         HeadlessHost host(*script, arguments.outDir);
+        if (host.cutLine() != 0) {
+            std::cerr << "zoltbikes-headless: " << arguments.script.string() << ": " << script::cutShortText(host.cutLine())
+                      << '\n';
+        }
         for (const ComputerRequest& request : arguments.computerRiders) host.addComputerRequest(request);
         if (arguments.network) return runAgainstPeer(host, arguments, entry);
         return runHeadless(host, entry);
