@@ -31,7 +31,7 @@ platform/realtime    $core
 platform/headless    $core platform/net platform/realtime
 platform/net         platform/files platform/machine platform/realtime
 platform/sdl         $core platform/realtime platform/net
-platform/web         $core platform/realtime platform/headless
+platform/web         $core platform/realtime platform/headless platform/net
 tools                $core
 bench                app match view shared $core platform/headless tests/game_support/dense_arena.h
 tests/support        $core platform/headless
