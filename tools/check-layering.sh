@@ -49,7 +49,7 @@ tests/platform/session   $core platform/headless tests/support
 tests/platform/headless  $core platform/headless tests/support
 tests/platform/realtime  $core platform/realtime tests/support
 tests/platform/sdl   $core platform/sdl tests/support
-tests/platform/net   $core platform/net
+tests/platform/net   $core platform/net platform/realtime
 tests/platform/web   $core platform/web
 tests/net_tools      platform/machine platform/net platform/realtime
 tests/fuzz           $core platform/headless platform/net
