@@ -1,4 +1,4 @@
-// The steering codes of the two players, as the steering table gives them.
+// The steering codes of the two players, as the one table of steering keys has them.
 #include "match/steering_codes.h"
 
 #include "platform/machine/key_codes.h"

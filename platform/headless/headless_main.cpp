@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/files/refusal.h"
-#include "platform/files/refusal.h"
 #include "platform/files/whole_file.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/net_script_session.h"
