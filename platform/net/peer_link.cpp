@@ -16,8 +16,8 @@ constexpr Nanoseconds holdBackStep = 2 * nsPerMs;
 
 }  // namespace
 
-PeerLink::PeerLink(Role role, std::uint32_t session, Send send, Nanoseconds realNow)
-    : role(role), session(session), send(std::move(send)), epoch(realNow), lastValidAt(realNow) {}
+PeerLink::PeerLink(Role side, std::uint32_t sessionId, Send sender, Nanoseconds realNow)
+    : role(side), session(sessionId), send(std::move(sender)), epoch(realNow), lastValidAt(realNow) {}
 
 std::uint32_t PeerLink::microseconds(Nanoseconds realNow) const {
     return static_cast<std::uint32_t>((realNow - epoch) / 1000) + 1;  // 0 stays "none"
