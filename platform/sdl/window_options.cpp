@@ -1,10 +1,31 @@
 // Parsing the window program's options.
 #include "platform/sdl/window_options.h"
 
+#include "platform/computer_riders.h"
 #include "platform/realtime/session_recorder.h"
 #include "platform/refusal.h"
 
 namespace platform {
+
+std::string windowUsage() {
+    return "usage: zoltbikes [--scale smooth|integer] [--computer PLAYER[:LEVEL[:SEED]]]...\n"
+           "                 [--host [PORT] | --join ADDRESS[:PORT]]\n"
+           "                 [--record FILE | --record-all | --replay FILE]\n"
+           "  --scale smooth   fill the window at 4:3, pixel edges softened (the default)\n"
+           "  --scale integer  every pixel a block of whole screen pixels, as near 4:3 as\n"
+           "                   that allows, on black\n"
+           "  --computer P[:L[:S]]  the computer rides player P (1 or 2) at level L (1 to " +
+           std::to_string(computerLevels) + ",\n                   " + std::to_string(defaultComputerLevel) +
+           " when left out), its own random numbers from seed S;\n"
+           "                   give it twice for two computer riders\n"
+           "  --host [PORT]    host a match against another machine, as player 1, on UDP\n"
+           "                   PORT (default 47017; 0: any free port)\n"
+           "  --join ADDRESS[:PORT]\n"
+           "                   join the match hosted at ADDRESS, as player 2\n"
+           "  --record FILE    record the session into FILE, as a runner script\n"
+           "  --record-all     record it into $XDG_STATE_HOME/zoltbikes/recordings/\n"
+           "  --replay FILE    watch a recording (hold Esc for a second to leave)\n";
+}
 
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args, std::string& error) {
     WindowOptions options;
