@@ -18,10 +18,11 @@ screens              shared platform/graphics.h platform/key_codes.h platform/se
 shared               platform/graphics.h
 platform
 platform/realtime    platform
-platform/headless    platform platform/net platform/realtime
+platform/headless    platform platform/net platform/realtime platform/options
 platform/net         platform platform/realtime
-platform/sdl         platform platform/realtime platform/net
-platform/web         platform platform/realtime platform/headless platform/net
+platform/options     platform platform/net platform/realtime
+platform/sdl         platform platform/realtime platform/net platform/options
+platform/web         platform platform/realtime platform/headless platform/net platform/options
 tools                platform
 bench                app match view shared platform platform/headless tests/game_support/dense_arena.h
 tests/support        platform platform/headless
@@ -35,7 +36,7 @@ tests/flows          platform tests/support
 tests/program        match shared platform platform/realtime platform/sdl tests/game_support
 tests/platform       platform platform/headless tests/support
 tests/platform/realtime  platform platform/realtime tests/support
-tests/platform/sdl   platform platform/sdl tests/support
+tests/platform/sdl   platform platform/sdl platform/options tests/support
 tests/platform/net   platform platform/net
 tests/platform/web   platform platform/web
 tests/net_tools      platform/net platform/realtime

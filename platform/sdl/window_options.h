@@ -6,19 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/computer_option.h"
-#include "platform/net/net_options.h"
+#include "platform/options/host_options.h"
 #include "platform/realtime/picture_scaling.h"
 
 namespace platform {
 
-struct WindowOptions {
+// The window takes every shared option.
+struct WindowOptions : HostOptions {
     Scaling scaling = Scaling::smooth;
     bool help = false;
-    std::vector<ComputerRequest> computerRiders;
-    std::optional<net::NetOptions> network;
-    std::filesystem::path recordTo;    // --record FILE, or the default place with --record-all
-    std::filesystem::path replayFrom;  // --replay FILE
     // The options as given, for a recording's header.
     std::string given;
 };
