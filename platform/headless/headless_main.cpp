@@ -126,6 +126,14 @@ int runAgainstPeer(HeadlessHost& host, const Arguments& arguments, void (*entry)
     return code;
 }
 
+// The runner's own directory, where an installed runner's bgi/ lies; empty
+// when the system cannot tell.
+std::string executableDirectory() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : executable.parent_path().string();
+}
+
 int runScriptFile(const Arguments& arguments, void (*entry)()) {
     const std::optional<std::string> script = readWholeFile(arguments.script);
     if (!script) {
@@ -141,6 +149,7 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
     }
     try {
         HeadlessHost host(*script, arguments.outDir);
+        host.lookForFilesIn(executableDirectory());
         for (const ComputerRequest& request : arguments.computerRiders) host.addComputerRequest(request);
         if (arguments.network) return runAgainstPeer(host, arguments, entry);
         return runHeadless(host, entry);
