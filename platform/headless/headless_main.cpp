@@ -10,6 +10,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/headless/net_script_session.h"
+#include "platform/headless/runner_directory.h"
 #include "platform/net/net_play.h"
 #include "platform/realtime/session_recorder.h"
 #include "platform/recording.h"
@@ -105,14 +106,6 @@ int runAgainstPeer(HeadlessHost& host, const Arguments& arguments, void (*entry)
     return code;
 }
 
-// The runner's own directory, where an installed runner's bgi/ lies; empty
-// when the system cannot tell.
-std::string executableDirectory() {
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : executable.parent_path().string();
-}
-
 int runScriptFile(const Arguments& arguments, void (*entry)()) {
     std::string whyNot;
     const std::optional<std::string> script = readBoundedFile(arguments.script, maxScriptBytes, whyNot);
@@ -129,7 +122,7 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
     }
     try {
         HeadlessHost host(*script, arguments.outDir);
-        host.lookForFilesIn(executableDirectory());
+        host.lookForFilesIn(runnerDirectory());
         if (host.cutLine() != 0) {
             std::cerr << "zoltbikes-headless: " << arguments.script.string() << ": " << script::cutShortText(host.cutLine())
                       << '\n';
