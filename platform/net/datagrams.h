@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace platform::net {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/palette.h"
+#include "platform/machine/palette.h"
 
 namespace platform {
 
