@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/computer_riders.h"
+#include "platform/machine/computer_riders.h"
 
 // How a level weighs its three choices (straight on, left, right).
 using Planning = std::uint8_t;

@@ -28,7 +28,7 @@
 
   // The computer riders: ?computer=PLAYER:LEVEL, once per player, given to
   // the program as its --computer options. A choice loads the page again.
-  // BEGIN computer levels: written from platform/computer_riders.h by ZOLT_UPDATE_GOLDENS=1 ctest -R ComputerLevels
+  // BEGIN computer levels: written from platform/machine/computer_riders.h by ZOLT_UPDATE_GOLDENS=1 ctest -R ComputerLevels
   const levels = ['Person', 'Novice', 'Amateur', 'Racer', 'Expert', 'Champion'];
   const defaultLevel = '3';
   // END computer levels

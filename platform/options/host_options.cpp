@@ -2,7 +2,7 @@
 #include "platform/options/host_options.h"
 
 #include "platform/realtime/session_recorder.h"
-#include "platform/refusal.h"
+#include "platform/files/refusal.h"
 
 namespace platform {
 

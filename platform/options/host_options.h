@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/computer_option.h"
+#include "platform/session/computer_option.h"
 #include "platform/net/net_options.h"
 
 namespace platform {

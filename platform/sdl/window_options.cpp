@@ -1,8 +1,8 @@
 // Parsing the window program's options.
 #include "platform/sdl/window_options.h"
 
-#include "platform/computer_riders.h"
-#include "platform/refusal.h"
+#include "platform/files/refusal.h"
+#include "platform/machine/computer_riders.h"
 
 namespace platform {
 
