@@ -110,6 +110,8 @@ int runAgainstPeer(HeadlessHost& host, const Arguments& arguments, void (*entry)
     while (!network->waitForStart(startPoll) && !network->end()) {
     }
     int code = sessionEnded;
+    // A start that never became a match leaves no recording.
+    if (network->end() && recorder) recorder->discard();
     if (!network->end()) {
         NetScriptSession session(*network, keys, recorder ? &*recorder : nullptr);
         host.runInside(&session);
