@@ -80,6 +80,7 @@ private:
     void lookAt(Nanoseconds now, Nanoseconds dueAt);
     void checkpoint(Nanoseconds now);
     [[noreturn]] void stop(EndReason reason);
+    void noteStall();
     void stopIfEnded();
 
     NetOptions options;
@@ -96,6 +97,8 @@ private:
     std::uint32_t checkpoints = 0;
     std::uint32_t runningSum = 0;
     Nanoseconds longestStallSeen = 0;
+    // Real time from which the program is held back now, while it is.
+    std::optional<Nanoseconds> stallFrom;
 };
 
 }  // namespace platform::net
