@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
-#include "platform/palette.h"
+#include "platform/machine/palette.h"
 
 namespace platform {
 
@@ -16,17 +17,11 @@ namespace {
 constexpr int baseWidth = 640;
 constexpr int baseHeight = 480;
 
-// Room for a window manager's title bar and frame around the picture.
-constexpr int decorationAllowance = 64;
-
-// 2x the base size when the desktop has room for it and its frame, else 1x.
-int defaultScale() {
+// The window's first size, from the desktop's room (640x480 when SDL cannot tell it).
+WindowSize startSize(Scaling scaling) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return usable.w >= 2 * baseWidth + decorationAllowance &&
-                   usable.h >= 2 * baseHeight + decorationAllowance
-               ? 2
-               : 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {baseWidth, baseHeight};
+    return startWindowSize(scaling, usable.w, usable.h);
 }
 
 // Without a display SDL falls back to drawing into memory, a window that no
@@ -44,23 +39,37 @@ void chooseVisibleVideoDrivers() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
+// Why no video driver started, in the user's terms: SDL's own words name
+// only the drivers it tried ("x11,KMSDRM not available").
+std::string whyNoDisplay() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return SDL_GetError();  // the user's own choice
+    std::vector<std::string> named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(variable);
+        if (value && *value) named.push_back(std::string("the display ") + value + " named by " + variable);
+    }
+    if (named.empty()) return "no display is named: DISPLAY is not set";
+    if (named.size() == 1) return named[0] + " could not be opened";
+    return "neither " + named[0] + " nor " + named[1] + " could be opened";
+}
+
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(Scaling scaling, const std::string& title, std::string& whyNot) {
     chooseVisibleVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        whyNot = SDL_GetError();
+        whyNot = whyNoDisplay();
         return nullptr;
     }
     std::unique_ptr<SdlDisplay> display(new SdlDisplay);
     display->title = title;
     display->scaling = scaling;
-    const int scale = defaultScale();
+    const WindowSize size = startSize(scaling);
     // Hidden until the renderer is made, which may replace the window by one
     // of another visual: the window first shown is the one that stays.
     display->window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * baseWidth,
-                         scale * baseHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (display->window) display->renderer = SDL_CreateRenderer(display->window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!display->renderer) {
         whyNot = SDL_GetError();

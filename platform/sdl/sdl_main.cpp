@@ -6,11 +6,11 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 #include "platform/realtime/session_recorder.h"
-#include "platform/recording.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/window_options.h"
+#include "platform/session/recording.h"
 
 namespace platform {
 

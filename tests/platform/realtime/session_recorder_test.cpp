@@ -14,8 +14,8 @@
 #include <string>
 
 #include "platform/realtime/session_recorder.h"
-#include "platform/recording.h"
-#include "platform/script.h"
+#include "platform/session/recording.h"
+#include "platform/session/script.h"
 
 namespace {
 
