@@ -3,8 +3,10 @@
 # other over 127.0.0.1, each typed into with its own player's keys: both
 # show the same picture at every round's end (its prompt), at the game over
 # (the same winner's, as the goldens show it) and back at the title (with
-# that winner's game counted). Each step waits for the screen it needs. Then player 2's program is killed: player 1's window says
-# why the match ended and goes back to the title, where q ends it. Last, a
+# that winner's game counted). Each step waits for the screen it needs. Then
+# player 2's program gets SIGTERM: player 1's window says why the match ended
+# and goes back to the title, where q ends it; both keep the match's
+# recording. Last, a
 # window plays a runner whose computer rider the window knows nothing of:
 # both stop, and the window keeps its recording for a bug report.
 # Usage: net_windows.sh BUILD_DIR
@@ -134,18 +136,30 @@ same_picture title_after
 # Kept for a look: what both windows showed.
 for shot in round1_end game_over; do cp "$work/${shot}_player1.png" "$build/net_windows_$shot.png"; done
 
-# Player 2's machine dies: player 1 is told and plays alone again.
-kill -9 "${players[1]}"
+# Player 2's program is ended with SIGTERM, as closing its window ends it:
+# it says goodbye, so player 1 is told at once that the other player left,
+# and both keep the match's recording, player 2's ending where it closed.
+kill -TERM "${players[1]}"
+wait "${players[1]}"
+[ $? -eq 0 ] || fail "player 2 did not end as a closed window does"
+poll 30 grep -q 'The other player left the match' "$work/player1.err" ||
+    fail "player 1 was not told at once that player 2 left"
+for player in 1 2; do
+    kept=$(ls "$work"/state$player/zoltbikes/recordings/* 2>/dev/null | head -1)
+    [ -n "$kept" ] && grep -q "$kept" "$work/player$player.err" ||
+        fail "player $player kept no recording of the match the other left, or did not say where"
+    grep -q '^at .* Enter$' "$kept" || fail "player $player's recording has not the match's keys"
+done
+grep -A1 '^# the session was closed$' "$kept" | grep -q '^at ' || fail "player 2's recording does not end where it closed"
 poll 150 eval '[ -n "$(xdotool search --name "^ZoltBikes$" 2>/dev/null)" ]' ||
     fail "player 1's window did not go back to playing alone"
-grep -q 'has not answered for 5 seconds' "$work/player1.err" || fail "player 1 was not told why"
 window=$(xdotool search --name '^ZoltBikes$' | head -1)
 poll 100 titled "$window" || fail "player 1's window did not show the title again"
 
 game=${players[0]}
 quit_with_q
 players=()
-[ -z "$(ls -A "$work/state1/zoltbikes/recordings" 2>/dev/null)" ] || fail "a recording was kept with nothing to report"
+rm -rf "$work"/state*/zoltbikes/recordings
 
 # The window against a runner with a secret computer rider.
 start_player --host 0
