@@ -52,7 +52,7 @@ tests/platform/sdl   $core platform/sdl tests/support
 tests/platform/net   $core platform/net platform/realtime
 tests/platform/web   $core platform/web
 tests/net_tools      platform/machine platform/net platform/realtime
-tests/fuzz           $core platform/headless platform/net
+tests/fuzz           $core platform/headless platform/net platform/sdl
 tests/e2e            $core platform/realtime
 servers              platform/files platform/net
 tests/servers        servers platform/files platform/net
