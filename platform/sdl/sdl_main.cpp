@@ -78,11 +78,11 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
     std::string error;
     const std::optional<WindowOptions> options = parseWindowOptions({argv + 1, argv + argc}, error);
     if (!options) {
-        std::cerr << "zoltbikes: " << error << '\n' << windowUsage;
+        std::cerr << "zoltbikes: " << error << '\n' << windowUsage();
         return 2;
     }
     if (options->help) {
-        std::cout << windowUsage;
+        std::cout << windowUsage();
         return 0;
     }
     std::optional<Recording> replay;
