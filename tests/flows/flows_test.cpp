@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Flows, MatchEndings,
                                          Ending{"both_lose", "head_on_round_end", "game_over_both_lose", "title"},
                                          Ending{"against_computer", "against_computer_round_end", "game_over_player2_won",
                                                 "title_won_by_2"}),
-                         [](const auto& info) { return std::string(info.param.script); });
+                         [](const auto& test) { return std::string(test.param.script); });
 
 // Prompts answered by the program; the same match, and so the same trace,
 // every time.
