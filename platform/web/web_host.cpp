@@ -8,6 +8,7 @@
 #include "platform/palette.h"
 #include "platform/realtime/real_clock.h"
 #include "platform/web/browser.h"
+#include "platform/web/peer_channel.h"
 
 namespace platform {
 
@@ -21,12 +22,47 @@ void CanvasDisplay::show(const Frame& frame) {
 }
 
 WebHost::WebHost(KeySession session)
-    : keys(session), keyboard([this](Keystroke stroke) { keys.heard(stroke, pacer.virtualAt(realNow())); }) {
+    : keys(session), keyboard([this](Keystroke stroke) { heard(stroke); }) {
     pacer.anchor(0, realNow());
     lastYieldAt = realNow();
 }
 
+void WebHost::heard(Keystroke stroke) {
+    if (network) network->typed(stroke);
+    else keys.heard(stroke, pacer.virtualAt(realNow()));
+}
+
+void WebHost::playAgainst(net::NetPlay* session) {
+    network = session;
+    // Waiting on the other page yields to this one all along: the keys'
+    // repeats and the sound go on meanwhile.
+    if (network) {
+        network->whileBlocked([this] {
+            keyboard.repeatsDue(realNow());
+            audio.pump();
+        });
+    }
+    if (!network) keys.timeline().clear();
+}
+
+void WebHost::startPacing() { pacer.anchor(0, realNow()); }
+
+void WebHost::showFor(const Frame& picture, Nanoseconds span) {
+    display.show(picture);
+    for (const Nanoseconds end = realNow() + span; realNow() < end;) yieldFor(end - realNow());
+}
+
+void WebHost::serviceNetwork(Nanoseconds now) {
+    network->service();
+    if (const Nanoseconds lose = network->takeHoldBack()) pacer.anchor(now, pacer.realAt(now) + lose);
+    if (realNow() >= nextStatusAt) {
+        tellPageStatus(network->statusText());
+        nextStatusAt = realNow() + statusInterval;
+    }
+}
+
 void WebHost::clockAdvanced(Nanoseconds now) {
+    if (network) network->advanced(now, pacer.realAt(now));
     // Called for every graphics call: all but a few return here.
     keys.clockAdvanced(now);
     if (now >= nextWorkAt) work(now);
@@ -38,6 +74,7 @@ void WebHost::work(Nanoseconds now) {
         nextRetraceAt = nextRetrace(now, retraceHz());
     }
     nextWorkAt = std::min(nextRetraceAt, now + workInterval);
+    if (network) serviceNetwork(now);
     keys.markTime(now);
     if (waitingForKey) return;
     if (holdWhileHidden()) pacer.anchor(now, realNow());
@@ -91,11 +128,15 @@ void WebHost::waitForKeystroke() {
     const Nanoseconds waitBegan = now();
     try {
         while (keyboardEmpty()) {
+            Nanoseconds reached = pacer.virtualAt(realNow());
+            // Against another page, no further than both sides' keys are known.
+            if (network) reached = std::min(reached, network->runLimit());
             // The picture drawn last is latched at the first retrace of the wait.
-            const Nanoseconds reached = pacer.virtualAt(realNow());
             const Nanoseconds wakeAt = lastLatchAt < waitBegan ? nextRetraceAt : reached + idleWake;
-            const auto timeout = keys.lookWhileWaiting(pacer, reached, wakeAt);
+            auto timeout = keys.lookWhileWaiting(pacer, reached, wakeAt);
+            if (timeout && network) timeout = std::min(*timeout, net::NetPlay::pollInterval);
             if (timeout) yieldFor(untilNextRepeat(soundStep(*timeout)));
+            if (network) serviceNetwork(now());
         }
     } catch (...) {
         waitingForKey = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/net/net_play.h"
 #include "platform/realtime/frame_latch.h"
 #include "platform/realtime/pacer.h"
 #include "platform/realtime/session_keys.h"
@@ -36,7 +37,16 @@ public:
     void displayModeChanged() override;
 
     // Ends the recording, if any, once the program has stopped.
-    void sessionEnded() { keys.ended(); }
+    void sessionEnded() { keys.ended(network && network->end()); }
+
+    // Against another page: the session's keys go through `session` (null:
+    // this keyboard alone again), and the clock keeps in step with it.
+    void playAgainst(net::NetPlay* session);
+    KeyTimeline& keyTimeline() { return keys.timeline(); }
+    // The program starts now: the pace counts from here.
+    void startPacing();
+    // Shows a picture of the host's own for `span` of real time.
+    void showFor(const Frame& picture, Nanoseconds span);
 
 private:
     // Real work happens this often at most, in virtual time, besides retraces.
@@ -45,10 +55,14 @@ private:
     static constexpr Nanoseconds longestBusy = 16'000'000;
     // While the program waits for a key, the clock is brought up to date this often.
     static constexpr Nanoseconds idleWake = 500'000'000;
+    // The page's words on a match against another page are brought up to date this often.
+    static constexpr Nanoseconds statusInterval = 1'000'000'000;
     // A hidden page is looked at again this often.
     static constexpr Nanoseconds hiddenWake = 1'000'000'000;
 
+    void heard(Keystroke stroke);
     void work(Nanoseconds now);
+    void serviceNetwork(Nanoseconds now);
     void latchRetrace(Nanoseconds now);
     // Gives the page its turn for at most `span`; the keys' repeats and the
     // sound are brought up to date after it.
@@ -72,6 +86,8 @@ private:
     Nanoseconds lastLatchAt = -1;
     Nanoseconds lastYieldAt = 0;
     bool waitingForKey = false;
+    net::NetPlay* network = nullptr;
+    Nanoseconds nextStatusAt = 0;
 };
 
 }  // namespace platform
