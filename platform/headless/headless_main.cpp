@@ -14,6 +14,7 @@
 #include "platform/realtime/session_recorder.h"
 #include "platform/recording.h"
 #include "platform/refusal.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -105,9 +106,10 @@ int runAgainstPeer(HeadlessHost& host, const Arguments& arguments, void (*entry)
 }
 
 int runScriptFile(const Arguments& arguments, void (*entry)()) {
-    const std::optional<std::string> script = readWholeFile(arguments.script);
+    std::string whyNot;
+    const std::optional<std::string> script = readBoundedFile(arguments.script, maxScriptBytes, whyNot);
     if (!script) {
-        std::cerr << "zoltbikes-headless: cannot read " << arguments.script.string() << '\n';
+        std::cerr << "zoltbikes-headless: " << whyNot << '\n';
         return badUsage;
     }
     std::error_code error;
@@ -119,6 +121,10 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
     }
     try {
         HeadlessHost host(*script, arguments.outDir);
+        if (host.cutLine() != 0) {
+            std::cerr << "zoltbikes-headless: " << arguments.script.string() << ": " << script::cutShortText(host.cutLine())
+                      << '\n';
+        }
         for (const ComputerRequest& request : arguments.computerRiders) host.addComputerRequest(request);
         if (arguments.network) return runAgainstPeer(host, arguments, entry);
         return runHeadless(host, entry);

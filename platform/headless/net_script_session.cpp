@@ -63,7 +63,7 @@ int playScriptAgainstPeer(HeadlessHost& host, net::NetPlay& net, KeyTimeline& ke
         code = runHeadless(host, entry);
         host.runInside(nullptr);
         // The trace's last line says whether the program ended by itself.
-        if (recorder) recorder->ended(now(), !host.trace().back().ends_with(" end"));
+        if (recorder) recorder->ended(now(), !host.lastTraceLine().ends_with(" end"));
     }
     say(net.summary());
     if (net.end()) {

@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/realtime/session_recorder.h"
 #include "platform/recording.h"
+#include "platform/whole_file.h"
 #include "platform/web/browser.h"
 #include "platform/web/scripted_web_host.h"
 #include "platform/web/web_friend.h"
@@ -31,8 +32,14 @@ int friendPlayer(std::string_view text) { return text == "1" ? 1 : text == "2" ?
 
 // `friendPlayer`: 0 on the virtual clock, else against another page.
 int runScripted(const char* scriptFile, bool keysTyped, int player, const char* recordTo, void (*entry)()) {
+    std::string whyNot;
+    const std::optional<std::string> script = readBoundedFile(scriptFile, maxScriptBytes, whyNot);
+    if (!script) {
+        std::fprintf(stderr, "zoltbikes: %s\n", whyNot.c_str());
+        return badUsage;
+    }
     try {
-        ScriptedWebHost host(readWholeFile(scriptFile).value_or(""), keysTyped);
+        ScriptedWebHost host(*script, keysTyped);
         const int code = player ? playScriptAgainstFriend(host, player, recordTo, entry) : runHeadless(host, entry);
         std::string trace;
         for (const std::string& line : host.trace()) trace += line + '\n';
@@ -102,6 +109,7 @@ void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s
             tellPlayer(whyNot);
             return false;
         }
+        if (!session.replay->notice.empty()) tellPlayer(replayFrom + ": " + session.replay->notice);
         session.computerRiders = session.replay->computerRiders;
     }
     try {
