@@ -3,9 +3,11 @@
 // brought into one room, and the match they play judged against the
 // recording replayed by the native runner.
 import assert from 'node:assert/strict';
+import {spawn} from 'node:child_process';
 import {join} from 'node:path';
 import {startLobby} from '../../servers/lobby/lobby.mjs';
-import {differingPixels, launchBrowser, openPage, readScript, runNative, typeScriptKeys, webBuild} from './browser.mjs';
+import {differingPixels, launchBrowser, openPage, readScript, root, runNative, typeScriptKeys, webBuild}
+    from './browser.mjs';
 
 // Real addresses in the candidates rather than .local names, which
 // headless Chromium has no resolver for.
@@ -38,17 +40,20 @@ export async function meet(browsers, urls, query = '') {
   return {one, two, room, openedAt, connectMs: Date.now() - openedAt};
 }
 
-// The candidates' types each page's connection used: "host", "relay"...
-export function candidateTypes(page) {
+// The way a page's connection took: the types of its local candidates in
+// use ("host", "relay"...) and the bytes it sent that way (the data
+// channel's, with their DTLS, SCTP and UDP headers: not IP's).
+export function connectionFigures(page) {
   return page.evaluate(async () => {
     const stats = await window.zoltFriend.connection.getStats();
-    const types = [];
+    const figures = {types: [], bytesSent: 0};
     stats.forEach(report => {
       if (report.type === 'candidate-pair' && report.nominated) {
-        types.push(stats.get(report.localCandidateId).candidateType);
+        figures.types.push(stats.get(report.localCandidateId).candidateType);
+        figures.bytesSent += report.bytesSent;
       }
     });
-    return types;
+    return figures;
   });
 }
 
@@ -70,6 +75,7 @@ function replayScript(recording) {
 // as the recording replayed in the runner. Gives the figures the pages printed.
 export async function playWholeMatch(one, two) {
   const sides = [{...one, player: 1}, {...two, player: 2}];
+  const began = Date.now();
   await Promise.all(sides.map(async ({page, player}) => {
     const script = readScript(`tests/e2e/net/player${player}.txt`);
     await page.waitForFunction(() => window.zoltTest && window.zoltTest.ready);
@@ -96,5 +102,35 @@ export async function playWholeMatch(one, two) {
       assert.equal(await differingPixels(page, name, replay.shots[name]), 0, `player ${index + 1}'s ${name}`);
     }
   }
-  return results.map(({printed}) => printed.split('\n').find(line => line.includes('network:')));
+  const seconds = (Date.now() - began) / 1000;
+  const figures = [];
+  for (const [index, {page}] of sides.entries()) {
+    const {types, bytesSent} = await connectionFigures(page);
+    const said = results[index].printed.split('\n').find(line => line.includes('network:')).replace(/^.*network: /, '');
+    figures.push({types, text: `player ${index + 1}: ${Math.round(bytesSent / seconds)} bytes/s on the wire, ${said}`});
+  }
+  return figures;
+}
+
+// A lobby as a process of its own (node servers/lobby/lobby.mjs), on a
+// free port, sharing rooms through `redis`.
+export async function lobbyProcess(redis) {
+  const child = spawn(process.execPath, [join(root, 'servers/lobby/lobby.mjs'), '--page', join(webBuild, 'page'),
+                                         '--port', '0', '--redis', redis], {stdio: ['ignore', 'pipe', 'inherit']});
+  const url = await new Promise((done, fail) => {
+    let said = '';
+    child.stdout.on('data', data => {
+      said += data;
+      const served = said.match(/served at (\S+)/);
+      if (served && said.includes('lobby: rooms shared')) done(served[1]);
+    });
+    child.once('exit', code => fail(new Error(`the lobby ended with ${code}: ${said}`)));
+  });
+  return {
+    url,
+    async stop() {
+      child.kill();
+      await new Promise(done => child.once('exit', done));
+    },
+  };
 }
