@@ -40,8 +40,10 @@ test('the same match through a TURN relay alone (coturn, ICE policy relay)', asy
     await Promise.all([one.page.close(), two.page.close()]);
     // The relay's sessions report what they carried as they close.
     assert.ok(await waitUntil(() => turn.relayed().sessions >= 2, 15000), turn.output.text.slice(-3000));
-    console.log(`relayed: both channels open ${connectMs} ms after the link was opened; ${turn.relayed().bytes} bytes ` +
-                `through the relay for the match; ${figures.map(figure => figure.text).join('; ')}`);
+    const {bytes} = turn.relayed();
+    console.log(`relayed: both channels open ${connectMs} ms after the link was opened; ${bytes} bytes in and out ` +
+                `of the relay for the ${figures.seconds.toFixed(1)} s match (${Math.round(bytes / figures.seconds)} ` +
+                `bytes/s); ${figures.map(figure => figure.text).join('; ')}`);
   } finally {
     await relayed.stop();
     await turn.stop();

@@ -42,7 +42,7 @@ export async function meet(browsers, urls, query = '') {
 
 // The way a page's connection took: the types of its local candidates in
 // use ("host", "relay"...) and the bytes it sent that way (the data
-// channel's, with their DTLS, SCTP and UDP headers: not IP's).
+// channel's, with their DTLS and SCTP, before IP and UDP headers).
 export function connectionFigures(page) {
   return page.evaluate(async () => {
     const stats = await window.zoltFriend.connection.getStats();
@@ -109,6 +109,7 @@ export async function playWholeMatch(one, two) {
     const said = results[index].printed.split('\n').find(line => line.includes('network:')).replace(/^.*network: /, '');
     figures.push({types, text: `player ${index + 1}: ${Math.round(bytesSent / seconds)} bytes/s on the wire, ${said}`});
   }
+  figures.seconds = seconds;
   return figures;
 }
 
