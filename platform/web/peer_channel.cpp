@@ -4,7 +4,7 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/web/browser.h"
 
 // clang-format off

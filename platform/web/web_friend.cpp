@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/headless/net_script_session.h"
-#include "platform/key_timeline.h"
+#include "platform/machine/key_timeline.h"
 #include "platform/realtime/notice_picture.h"
 #include "platform/web/peer_channel.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 #include "platform/net/net_play.h"
 #include "platform/realtime/frame_latch.h"
 #include "platform/realtime/pacer.h"
