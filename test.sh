@@ -11,6 +11,9 @@ source tools/ensure-packages.sh
 command -v npm >/dev/null || server_test_packages+=(npm)
 ensure_packages "${game_packages[@]}" "${test_packages[@]}" "${server_test_packages[@]}" clang clang-tidy libclang-rt-14-dev valgrind xvfb xdotool x11-apps imagemagick dpkg-dev
 jobs=$(nproc)
+# CI's builds (CI=true) turn every compiler warning into an error; so does
+# every build configured below, the browser's and the fuzzers' too.
+if [[ ${CI:-} == true ]]; then export ZOLT_WERROR=ON; fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"

@@ -22,7 +22,7 @@ void CanvasDisplay::show(const Frame& frame) {
 }
 
 WebHost::WebHost(KeySession session)
-    : keys(session), keyboard([this](Keystroke stroke) { heard(stroke); }) {
+    : RealtimeHost(session), keyboard([this](Keystroke stroke) { heard(stroke); }) {
     pacer.anchor(0, realNow());
     lastYieldAt = realNow();
 }
@@ -52,6 +52,14 @@ void WebHost::showFor(const Frame& picture, Nanoseconds span) {
     for (const Nanoseconds end = realNow() + span; realNow() < end;) yieldFor(end - realNow());
 }
 
+void WebHost::advancing(Nanoseconds now) {
+    if (network) network->advanced(now, pacer.realAt(now));
+}
+
+void WebHost::everyWork(Nanoseconds now) {
+    if (network) serviceNetwork(now);
+}
+
 void WebHost::serviceNetwork(Nanoseconds now) {
     network->service();
     if (const Nanoseconds lose = network->takeHoldBack()) pacer.anchor(now, pacer.realAt(now) + lose);
@@ -61,22 +69,12 @@ void WebHost::serviceNetwork(Nanoseconds now) {
     }
 }
 
-void WebHost::clockAdvanced(Nanoseconds now) {
-    if (network) network->advanced(now, pacer.realAt(now));
-    // Called for every graphics call: all but a few return here.
-    keys.clockAdvanced(now);
-    if (now >= nextWorkAt) work(now);
+// Against another page, no further than both sides' keys are known.
+Nanoseconds WebHost::waitLimit(Nanoseconds reached) {
+    return network ? std::min(reached, network->runLimit()) : reached;
 }
 
-void WebHost::work(Nanoseconds now) {
-    if (now >= nextRetraceAt) {
-        latchRetrace(now);
-        nextRetraceAt = nextRetrace(now, retraceHz());
-    }
-    nextWorkAt = std::min(nextRetraceAt, now + workInterval);
-    if (network) serviceNetwork(now);
-    keys.markTime(now);
-    if (waitingForKey) return;
+void WebHost::runningWork(Nanoseconds now) {
     if (holdWhileHidden()) pacer.anchor(now, realNow());
     keyboard.repeatsDue(realNow());
     audio.pump();
@@ -87,11 +85,7 @@ void WebHost::work(Nanoseconds now) {
     }
 }
 
-// The picture the monitor would show from this retrace on.
-void WebHost::latchRetrace(Nanoseconds now) {
-    lastLatchAt = now;
-    if (latch.latch()) display.show(latch.frame());
-}
+void WebHost::show(const Frame& frame) { display.show(frame); }
 
 void WebHost::yieldFor(Nanoseconds span) {
     browser::sleepFor(span, now());
@@ -123,35 +117,12 @@ bool WebHost::holdWhileHidden() {
     return true;
 }
 
-void WebHost::waitForKeystroke() {
-    waitingForKey = true;
-    const Nanoseconds waitBegan = now();
-    try {
-        while (keyboardEmpty()) {
-            Nanoseconds reached = pacer.virtualAt(realNow());
-            // Against another page, no further than both sides' keys are known.
-            if (network) reached = std::min(reached, network->runLimit());
-            // The picture drawn last is latched at the first retrace of the wait.
-            const Nanoseconds wakeAt = lastLatchAt < waitBegan ? nextRetraceAt : reached + idleWake;
-            auto timeout = keys.lookWhileWaiting(pacer, reached, wakeAt);
-            if (timeout && network) timeout = std::min(*timeout, net::NetPlay::pollInterval);
-            if (timeout) yieldFor(untilNextRepeat(soundStep(*timeout)));
-            if (network) serviceNetwork(now());
-        }
-    } catch (...) {
-        waitingForKey = false;
-        throw;
-    }
-    waitingForKey = false;
+void WebHost::waitAtMost(Nanoseconds timeout) {
+    if (network) timeout = std::min(timeout, net::NetPlay::pollInterval);
+    yieldFor(untilNextRepeat(soundStep(timeout)));
+    if (network) serviceNetwork(now());
 }
 
 void WebHost::speakerChanged(Nanoseconds at, int hz) { audio.speakerChanged(at, pacer.realAt(at), hz); }
-
-bool WebHost::openDisplay(int, int, std::string&) { return true; }
-
-void WebHost::displayModeChanged() {
-    nextRetraceAt = nextRetrace(now(), retraceHz());
-    nextWorkAt = std::min(nextWorkAt, nextRetraceAt);
-}
 
 }  // namespace platform
