@@ -34,6 +34,7 @@ void WebHost::heard(Keystroke stroke) {
 
 void WebHost::playAgainst(net::NetPlay* session) {
     network = session;
+    keepInStepWith(session);
     // Waiting on the other page yields to this one all along: the keys'
     // repeats and the sound go on meanwhile.
     if (network) {
@@ -52,26 +53,10 @@ void WebHost::showFor(const Frame& picture, Nanoseconds span) {
     for (const Nanoseconds end = realNow() + span; realNow() < end;) yieldFor(end - realNow());
 }
 
-void WebHost::advancing(Nanoseconds now) {
-    if (network) network->advanced(now, pacer.realAt(now));
-}
-
-void WebHost::everyWork(Nanoseconds now) {
-    if (network) serviceNetwork(now);
-}
-
-void WebHost::serviceNetwork(Nanoseconds now) {
-    network->service();
-    if (const Nanoseconds lose = network->takeHoldBack()) pacer.anchor(now, pacer.realAt(now) + lose);
-    if (realNow() >= nextStatusAt) {
-        tellPageStatus(network->statusText());
-        nextStatusAt = realNow() + statusInterval;
-    }
-}
-
-// Against another page, no further than both sides' keys are known.
-Nanoseconds WebHost::waitLimit(Nanoseconds reached) {
-    return network ? std::min(reached, network->runLimit()) : reached;
+void WebHost::partnerServiced() {
+    if (realNow() < nextStatusAt) return;
+    tellPageStatus(network->statusText());
+    nextStatusAt = realNow() + statusInterval;
 }
 
 void WebHost::runningWork(Nanoseconds now) {
@@ -117,11 +102,7 @@ bool WebHost::holdWhileHidden() {
     return true;
 }
 
-void WebHost::waitAtMost(Nanoseconds timeout) {
-    if (network) timeout = std::min(timeout, net::NetPlay::pollInterval);
-    yieldFor(untilNextRepeat(soundStep(timeout)));
-    if (network) serviceNetwork(now());
-}
+void WebHost::waitAtMost(Nanoseconds timeout) { yieldFor(untilNextRepeat(soundStep(timeout))); }
 
 void WebHost::speakerChanged(Nanoseconds at, int hz) { audio.speakerChanged(at, pacer.realAt(at), hz); }
 

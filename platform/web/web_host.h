@@ -50,13 +50,10 @@ private:
     static constexpr Nanoseconds hiddenWake = 1'000'000'000;
 
     void heard(Keystroke stroke);
-    void advancing(Nanoseconds now) override;
     void show(const Frame& frame) override;
-    void everyWork(Nanoseconds now) override;
     void runningWork(Nanoseconds now) override;
-    Nanoseconds waitLimit(Nanoseconds reached) override;
     void waitAtMost(Nanoseconds timeout) override;
-    void serviceNetwork(Nanoseconds now);
+    void partnerServiced() override;
     // Gives the page its turn for at most `span`; the keys' repeats and the
     // sound are brought up to date after it.
     void yieldFor(Nanoseconds span);
