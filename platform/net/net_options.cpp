@@ -34,7 +34,21 @@ std::optional<NetOptions> readNetOption(const std::vector<std::string>& args, st
 }
 
 bool splitAddress(const std::string& text, std::string& host, std::uint16_t& port) {
-    const std::size_t colon = text.rfind(':');
+    // An IPv6 address holds colons of its own: with a port it is written in
+    // brackets, [::1]:47017; bare, it has no port.
+    if (text.starts_with('[')) {
+        const std::size_t close = text.find(']');
+        if (close == std::string::npos) return false;
+        host = text.substr(1, close - 1);
+        const std::string after = text.substr(close + 1);
+        if (host.empty()) return false;
+        return after.empty() || (after.starts_with(':') && readPort(after.substr(1), false, port));
+    }
+    const std::size_t colon = text.find(':');
+    if (colon != std::string::npos && text.find(':', colon + 1) != std::string::npos) {
+        host = text;
+        return true;
+    }
     host = text.substr(0, colon);
     if (host.empty()) return false;
     return colon == std::string::npos || readPort(text.substr(colon + 1), false, port);

@@ -78,6 +78,11 @@ std::string NetPlay::waitingText() const {
     return "Calling " + options.address + " port " + std::to_string(options.port);
 }
 
+Nanoseconds NetPlay::callTimeLeft() const {
+    if (options.role == Role::host || link->connected()) return 0;
+    return std::max<Nanoseconds>(link->callEndsAt() - realNow(), 0);
+}
+
 void NetPlay::typed(Keystroke key) {
     if (running) link->lockstep()->typeLocal(key, now());
 }
@@ -114,7 +119,7 @@ void NetPlay::lookAt(Nanoseconds now, Nanoseconds dueAt) {
             link->localClock(now);
             pump(pollInterval);
             release();
-            blockedWork();
+            blockedWork(std::max<Nanoseconds>(realNow() - std::max(began, dueAt), 0));
         }
         // Only the part of the wait past the moment's due time holds the program back.
         longestStallSeen = std::max(longestStallSeen, realNow() - std::max(began, dueAt));
@@ -161,6 +166,9 @@ std::string NetPlay::endText() const {
     case EndReason::peerLeft: return "The other player left the match.";
     case EndReason::peerSilent: return "The other machine has not answered for 5 seconds.";
     case EndReason::desync: return "The two machines no longer show the same match.";
+    case EndReason::noAnswer:
+        return "Nobody answered at " + options.address + " port " + std::to_string(options.port) + " for " +
+               std::to_string(PeerLink::callLimit / nsPerSecond) + " seconds.";
     case EndReason::versionMismatch:
         return "The other machine runs network version " + std::to_string(link->peerVersion()) + ", this one " +
                std::to_string(netVersion) + ": both need the same version.";

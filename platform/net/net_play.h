@@ -39,13 +39,18 @@ public:
     bool waitForStart(Nanoseconds timeout);
     // What the window says meanwhile, from our own options only.
     std::string waitingText() const;
+    std::uint16_t localPort() const { return socket->localPort(); }
+    // A joiner's call gives up in this much real time (0 for a host).
+    Nanoseconds callTimeLeft() const;
 
     // A keystroke typed here now.
     void typed(Keystroke key);
     // A key typed here has not yet entered the buffer.
     bool keysOnTheWay() const;
-    // What the host does while the program waits on the peer (its events).
-    void whileBlocked(std::function<void()> work) { blockedWork = std::move(work); }
+    // What the host does while the program waits on the peer (its events,
+    // and a word once the wait is long): given how long the program has
+    // been held past its pace.
+    void whileBlocked(std::function<void(Nanoseconds)> work) { blockedWork = std::move(work); }
     // Every advance of the clock; `dueAt`: the real time at which the host
     // paces `now`. Waits while the peer's keys are not known up to `now`.
     void advanced(Nanoseconds now, Nanoseconds dueAt) {
@@ -87,7 +92,7 @@ private:
     std::unique_ptr<PeerLink> link;
     KeyTimeline& keys;
     std::optional<EndReason> ended;
-    std::function<void()> blockedWork = [] {};
+    std::function<void(Nanoseconds)> blockedWork = [](Nanoseconds) {};
     Nanoseconds startedAt = 0;  // real time
     bool running = false;
     // The next advance that needs more than a glance: a checkpoint or the

@@ -19,17 +19,27 @@ namespace platform::net {
 
 namespace {
 
-int openSocket(std::string& whyNot) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+int openSocket(int family, std::string& whyNot) {
+    const int fd = ::socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) whyNot = std::string("cannot open a UDP socket: ") + std::strerror(errno);
     return fd;
 }
 
-}  // namespace
-
-std::unique_ptr<UdpSocket> UdpSocket::listen(std::uint16_t port, std::string& whyNot) {
-    const int fd = openSocket(whyNot);
-    if (fd < 0) return nullptr;
+// Every local address, IPv6 and IPv4 alike where the machine has IPv6.
+int bindAny(std::uint16_t port, std::string& whyNot) {
+    const int fd6 = ::socket(AF_INET6, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd6 >= 0) {
+        const int no = 0;
+        ::setsockopt(fd6, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof no);
+        sockaddr_in6 address{};
+        address.sin6_family = AF_INET6;
+        address.sin6_addr = in6addr_any;
+        address.sin6_port = htons(port);
+        if (::bind(fd6, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd6;
+        ::close(fd6);
+    }
+    const int fd = openSocket(AF_INET, whyNot);
+    if (fd < 0) return fd;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -37,14 +47,22 @@ std::unique_ptr<UdpSocket> UdpSocket::listen(std::uint16_t port, std::string& wh
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         whyNot = "cannot listen on port " + std::to_string(port) + ": " + std::strerror(errno);
         ::close(fd);
-        return nullptr;
+        return -1;
     }
+    return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<UdpSocket> UdpSocket::listen(std::uint16_t port, std::string& whyNot) {
+    const int fd = bindAny(port, whyNot);
+    if (fd < 0) return nullptr;
     return std::unique_ptr<UdpSocket>(new UdpSocket(fd));
 }
 
 std::unique_ptr<UdpSocket> UdpSocket::connect(const std::string& host, std::uint16_t port, std::string& whyNot) {
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_DGRAM;
     addrinfo* found = nullptr;
     const int error = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
@@ -52,14 +70,19 @@ std::unique_ptr<UdpSocket> UdpSocket::connect(const std::string& host, std::uint
         whyNot = "cannot find " + host + ": " + ::gai_strerror(error);
         return nullptr;
     }
-    const int fd = openSocket(whyNot);
-    const bool tied = fd >= 0 && ::connect(fd, found->ai_addr, found->ai_addrlen) == 0;
-    if (fd >= 0 && !tied) whyNot = "cannot reach " + host + ": " + std::strerror(errno);
-    ::freeaddrinfo(found);
-    if (!tied) {
-        if (fd >= 0) ::close(fd);
-        return nullptr;
+    int fd = -1;
+    // The first of the name's addresses that this machine can send to.
+    for (const addrinfo* candidate = found; candidate && fd < 0; candidate = candidate->ai_next) {
+        fd = openSocket(candidate->ai_family, whyNot);
+        if (fd < 0) continue;
+        if (::connect(fd, candidate->ai_addr, candidate->ai_addrlen) != 0) {
+            whyNot = "cannot reach " + host + ": " + std::strerror(errno);
+            ::close(fd);
+            fd = -1;
+        }
     }
+    ::freeaddrinfo(found);
+    if (fd < 0) return nullptr;
     std::unique_ptr<UdpSocket> socket(new UdpSocket(fd));
     socket->tied = true;
     return socket;
@@ -102,10 +125,11 @@ void UdpSocket::tieToLastSender() {
 }
 
 std::uint16_t UdpSocket::localPort() const {
-    sockaddr_in address{};
+    sockaddr_storage address{};
     socklen_t size = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    return ntohs(address.sin_port);
+    // The port lies at the same place in both families' addresses.
+    return ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
 }
 
 std::vector<std::string> localAddresses(std::size_t most) {

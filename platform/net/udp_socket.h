@@ -16,9 +16,9 @@ namespace platform::net {
 
 class UdpSocket {
 public:
-    // Listens on `port` of every local IPv4 address (0: any free port).
+    // Listens on `port` of every local address, IPv6 and IPv4 (0: any free port).
     static std::unique_ptr<UdpSocket> listen(std::uint16_t port, std::string& whyNot);
-    // Sends to and hears only `host`:`port` (a name or a dotted address).
+    // Sends to and hears only `host`:`port` (a name, or an IPv4 or IPv6 address).
     static std::unique_ptr<UdpSocket> connect(const std::string& host, std::uint16_t port, std::string& whyNot);
     ~UdpSocket();
     UdpSocket(const UdpSocket&) = delete;

@@ -56,7 +56,10 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling, Key
 }
 
 void SdlHost::clockAdvanced(Nanoseconds now) {
-    if (network) network->advanced(now, pacer.realAt(now));
+    if (network) {
+        network->advanced(now, pacer.realAt(now));
+        if (stallShown) stallOver();
+    }
     // Called for every graphics call: all but a few return here.
     keys.clockAdvanced(now);
     if (now >= nextWorkAt) work(now);
@@ -179,7 +182,10 @@ void SdlHost::waitForKeystroke() {
             waitForEvent(timeout);
             repeatsDue();
             leaveReplayIfEscapeHeld();
-            if (network) serviceNetwork(now());
+            if (network) {
+                serviceNetwork(now());
+                waitingForPeerWhileIdle(reached);
+            }
         }
     } catch (...) {
         waitingForKey = false;

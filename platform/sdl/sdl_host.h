@@ -49,8 +49,9 @@ public:
     std::string fallbackFileDirectory() const override;
 
     // Play against another machine, before the program runs: shows that it
-    // waits, and for what, until both sides start.
-    enum class NetworkStart { started, failed, ended };
+    // waits, and for what, until both sides start, the session ends before
+    // (a refusal, a call nobody answered) or the player gives up.
+    enum class NetworkStart { started, failed, ended, cancelled };
     NetworkStart startNetworkPlay(const net::NetOptions& options, std::string& whyNot);
     // Leaves the session and plays on this keyboard alone from then on. When
     // the session ended on its own (not the program, nor the window), says
@@ -87,6 +88,12 @@ private:
     void leaveReplayIfEscapeHeld();
     // The session's share of the host's periodic work.
     void serviceNetwork(Nanoseconds now);
+    // The program is held up by the other machine: the window says so until
+    // stallOver().
+    void noteStall();
+    void stallOver();
+    // While the program waits for a key, the clock stopped at `reached`.
+    void waitingForPeerWhileIdle(Nanoseconds reached);
     // Shows `lines` until `seconds` have passed, handling events.
     void showNotice(const std::vector<std::string>& lines, Nanoseconds span);
 
@@ -106,6 +113,7 @@ private:
     bool waitingForKey = false;
     std::unique_ptr<net::NetPlay> network;
     Nanoseconds nextTitleAt = 0;  // real time
+    bool stallShown = false;
     std::optional<Nanoseconds> escapeDownAt;  // real time, while replaying
 };
 

@@ -41,7 +41,8 @@ std::optional<int> playAgainstAnotherMachine(SdlHost& host, const net::NetOption
     try {
         switch (host.startNetworkPlay(options, whyNot)) {
         case SdlHost::NetworkStart::failed: std::cerr << "zoltbikes: " << whyNot << '\n'; return 1;
-        case SdlHost::NetworkStart::ended: break;
+        case SdlHost::NetworkStart::ended:
+        case SdlHost::NetworkStart::cancelled: break;
         case SdlHost::NetworkStart::started:
             code = runProgram(host, play);
             host.sessionEnded();

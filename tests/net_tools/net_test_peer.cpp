@@ -10,6 +10,8 @@
 //       calls the host as a program of another version
 //   net_test_peer other-version-host
 //       answers every call as a host of another version; prints "port N"
+//   net_test_peer silent
+//       hears every call and answers none; prints "port N"
 // Each runs until killed, except garbage and other-version-join.
 #include <chrono>
 #include <cstdio>
@@ -134,6 +136,11 @@ int OtherVersionHost() {
     }
 }
 
+int Silent() {
+    const auto socket = Listen();
+    for (;;) socket->receive(1000 * nsPerMs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,6 +150,7 @@ int main(int argc, char** argv) {
     if (mode == "garbage" && argc == 4) return Garbage(number(2), number(3));
     if (mode == "other-version-join" && argc == 3) return OtherVersionJoin(number(2));
     if (mode == "other-version-host" && argc == 2) return OtherVersionHost();
+    if (mode == "silent" && argc == 2) return Silent();
     std::fprintf(stderr, "usage: see tests/net_tools/net_test_peer.cpp\n");
     return 2;
 }

@@ -48,7 +48,7 @@ start_stand_in() {
     "$build/tests/net_test_peer" "$@" >"$work/stand_in.out" 2>"$work/stand_in.err" &
     stand_in=$!
     stand_in_port=""
-    case "$1" in relay | other-version-host)
+    case "$1" in relay | other-version-host | silent)
         poll 100 grep -q '^port' "$work/stand_in.out" || fail "the stand-in did not start"
         stand_in_port=$(printed_port "$work/stand_in.out")
         ;;

@@ -23,6 +23,14 @@ TEST(NetOptions, AddressesSplitIntoHostAndPort) {
         {"pc.local:12a", false, "", 0},
         {":5000", false, "", 0},
         {"", false, "", 0},
+        {"::1", true, "::1", net::defaultPort},
+        {"fe80::1:2", true, "fe80::1:2", net::defaultPort},
+        {"[::1]:5000", true, "::1", 5000},
+        {"[2001:db8::7]", true, "2001:db8::7", net::defaultPort},
+        {"[::1]5000", false, "", 0},
+        {"[::1]:", false, "", 0},
+        {"[::1", false, "", 0},
+        {"[]:5000", false, "", 0},
     };
     for (const auto& c : cases) {
         std::string host;
