@@ -20,11 +20,15 @@ CXX=clang++ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZOLT_SANITIZ
 cmake --build build/sanitize -j"$jobs"
 ZOLT_SOAK_MATCHES=200 ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -E ComputerTournament
 
-# The browser build: its programs under node against the native ones, and
-# the page in headless Chromium.
-# Node.js may come from outside Debian with its own npm, which Debian's npm
-# package would conflict with: ask apt for npm only when there is none.
+# The servers (the lobby), under node. Node.js may come from outside Debian
+# with its own npm, which Debian's npm package would conflict with: ask apt
+# for npm only when there is none.
 command -v npm >/dev/null || web_build_packages+=(npm)
+ensure_packages "${web_build_packages[@]}" "${server_test_packages[@]}"
+tests/servers/run.sh
+
+# The browser build: its programs under node against the native ones, and
+# the page in headless Chromium, against a friend through the lobby among them.
 ensure_packages "${web_build_packages[@]}" chromium
 tools/build-web.sh build/web
 tests/web/run.sh build build/web

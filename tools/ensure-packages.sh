@@ -21,5 +21,9 @@ game_packages=(cmake make g++ pkg-config libsdl2-dev hershey-fonts-data)
 # What the headless runner, the tests and the benchmarks need besides.
 test_packages=(libpng-dev libgtest-dev googletest libbenchmark-dev)
 
+# What the lobby's tests start: Redis for rooms shared between lobby
+# processes, coturn for play through a TURN relay.
+server_test_packages=(redis-server coturn)
+
 # What building the browser version needs (tools/build-web.sh).
 web_build_packages=(cmake make emscripten nodejs hershey-fonts-data)
