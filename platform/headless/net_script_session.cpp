@@ -51,8 +51,13 @@ int playScriptAgainstPeer(HeadlessHost& host, net::NetPlay& net, KeyTimeline& ke
         recorder.emplace(recording.path, recording.given, std::vector<ComputerRequest>{});
         keys.observe([&recorder](const TimedKeystroke& entered) { recorder->entered(entered); });
     }
-    log << "zoltbikes-headless: " << net.waitingText() << std::endl;
+    std::string waiting = net.waitingText();
+    log << "zoltbikes-headless: " << waiting << std::endl;
     while (!net.waitForStart(startPoll) && !net.end()) {
+        // A room's code comes once the lobby has made the room.
+        if (net.waitingText() == waiting) continue;
+        waiting = net.waitingText();
+        log << "zoltbikes-headless: " << waiting << std::endl;
     }
     int code = sessionEndedCode;
     if (!net.end()) {

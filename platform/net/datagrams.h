@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/machine.h"
@@ -24,6 +25,13 @@ public:
     // The way to the peer is gone for good (its page was closed): nothing
     // more will come.
     virtual bool closed() const { return false; }
+    // What the way to the peer waits for, when it says more than the
+    // session's own words (a room's code); empty otherwise.
+    virtual std::string waitingText() const { return {}; }
+    // Why the way closed, when it says more than that the peer left.
+    virtual std::string closedText() const { return {}; }
+    // Which way the datagrams go, once that is settled ("directly to ...").
+    virtual std::string pathText() const { return {}; }
 };
 
 }  // namespace platform::net

@@ -76,7 +76,10 @@ bool NetPlay::waitForStart(Nanoseconds timeout) {
     return true;
 }
 
-std::string NetPlay::waitingText() const { return waiting; }
+std::string NetPlay::waitingText() const {
+    const std::string said = socket->waitingText();
+    return said.empty() ? waiting : said;
+}
 
 Nanoseconds NetPlay::callTimeLeft() const {
     if (options.role == Role::host || link->connected()) return 0;
@@ -163,7 +166,9 @@ void NetPlay::stopIfEnded() {
 std::string NetPlay::endText() const {
     if (!ended) return {};
     switch (*ended) {
-    case EndReason::peerLeft: return "The other player left the match.";
+    case EndReason::peerLeft:
+        if (socket->closed() && !socket->closedText().empty()) return socket->closedText();
+        return "The other player left the match.";
     case EndReason::peerSilent: return "The other machine has not answered for 5 seconds.";
     case EndReason::desync: return "The two machines no longer show the same match.";
     case EndReason::noAnswer:
@@ -190,6 +195,10 @@ std::string NetPlay::summary() const {
         return std::to_string(bytes * nsPerSecond / static_cast<std::uint64_t>(span));
     };
     std::string text = "network: ";
+    if (const std::string path = socket->pathText(); !path.empty()) text += path + ", ";
+    if (running && link->roundTrip() > 0) {
+        text += "round trip " + std::to_string((link->roundTrip() + nsPerMs / 2) / nsPerMs) + " ms, ";
+    }
     if (running) {
         text += perSecond(stats.bytesSent) + " bytes/s sent (" +
                 perSecond(stats.bytesSent + stats.packetsSent * headerBytes) + " with IP and UDP headers), input delay " +

@@ -43,7 +43,8 @@ public:
     bool waitForStart(Nanoseconds timeout);
     // What the window says meanwhile, from our own options only.
     std::string waitingText() const;
-    std::uint16_t localPort() const { return socket->localPort(); }
+    // As opened: a host's port is the one it listens on.
+    const NetOptions& netOptions() const { return options; }
     // A joiner's call gives up in this much real time (0 for a host).
     Nanoseconds callTimeLeft() const;
 

@@ -30,11 +30,17 @@ std::string playerLine(const net::NetOptions& options) {
 std::vector<std::string> waitingLines(const net::NetOptions& options, const net::NetPlay& network,
                                       std::int64_t secondsLeft) {
     std::vector<std::string> lines;
-    if (options.role == net::Role::host) {
+    if (options.online) {
+        lines.push_back(options.role == net::Role::host ? "Waiting for player 2" : "Joining player 1");
+        lines.push_back(network.waitingText() + ".");
+        if (options.role == net::Role::join && secondsLeft > 0) {
+            lines.push_back("Giving up in " + std::to_string(secondsLeft) + " s if nobody answers.");
+        }
+    } else if (options.role == net::Role::host) {
         lines.push_back("Waiting for player 2");
-        lines.push_back("Listening on UDP port " + std::to_string(network.localPort()) + ".");
+        lines.push_back("Listening on UDP port " + std::to_string(network.netOptions().port) + ".");
         const std::vector<std::string> addresses = net::localAddresses(3);
-        const std::string port = network.localPort() == net::defaultPort ? "" : ":" + std::to_string(network.localPort());
+        const std::string port = network.netOptions().port == net::defaultPort ? "" : ":" + std::to_string(network.netOptions().port);
         if (!addresses.empty()) {
             std::string line = "This machine:";
             for (const std::string& address : addresses) line += " " + address;
@@ -70,6 +76,7 @@ SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, 
     gamepads.playAll(options.role == net::Role::host ? 1 : 2);
     display->setTitleDetail(network->statusText());
     std::int64_t secondsShown = -1;
+    std::string textShown = network->waitingText();
     while (!network->waitForStart(net::NetPlay::pollInterval)) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -89,7 +96,10 @@ SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, 
             return NetworkStart::ended;
         }
         const std::int64_t secondsLeft = (network->callTimeLeft() + nsPerSecond - 1) / nsPerSecond;
-        if (secondsLeft != secondsShown) {
+        const std::string text = network->waitingText();
+        if (text != textShown) std::cerr << "zoltbikes: " << text << std::endl;
+        if (secondsLeft != secondsShown || text != textShown) {
+            textShown = text;
             display->show(noticePicture(waitingLines(options, *network, secondsLeft)));
             secondsShown = secondsLeft;
         }

@@ -33,17 +33,7 @@ play() {
     [ -n "${stand_in:-}" ] && kill "$stand_in" && wait "$stand_in" 2>/dev/null
     stand_in=""
     same_match player1 player2
-    # Below the header (the options differ), the two recordings are one.
-    cmp -s <(tail -n +3 "$work/player1.rec") <(tail -n +3 "$work/player2.rec") ||
-        fail "$network network: the two sides recorded different keys"
-    # The runner alone: a shot where each key that answers a prompt comes.
-    awk '/ (Space|q)$/ { split("round1_end round2_end round3_end game_over title_after", name); n++
-                         print "at " $2; print "shot " name[n] } { print }' \
-        "$work/player1.rec" >"$work/replay.txt"
-    mkdir -p "$work/replay"
-    "$build/zoltbikes-headless" --script "$work/replay.txt" --out "$work/replay" 2>"$work/replay.err" ||
-        fail "$network network: the recording does not replay"
-    same_match player1 replay
+    same_recordings_replay "$network network"
     echo "$network network, player 1: $(grep -h 'network:' "$work/player1.err")"
     echo "$network network, player 2: $(grep -h 'network:' "$work/player2.err")"
 }
