@@ -22,8 +22,9 @@ game_packages=(cmake make g++ pkg-config libsdl2-dev hershey-fonts-data)
 test_packages=(libpng-dev libgtest-dev googletest libbenchmark-dev)
 
 # What the lobby's tests start: Redis for rooms shared between lobby
-# processes, coturn for play through a TURN relay.
-server_test_packages=(redis-server coturn)
+# processes, coturn for play through a TURN relay; and what the desktops'
+# test behind simulated home routers makes them with (namespaces, NAT).
+server_test_packages=(redis-server coturn iproute2 nftables)
 
 # What building the browser version needs (tools/build-web.sh).
 web_build_packages=(cmake make emscripten nodejs hershey-fonts-data)
