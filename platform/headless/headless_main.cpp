@@ -142,7 +142,8 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
 int runOnHost(int argc, char** argv, void (*entry)()) {
     constexpr const char* usage =
         "usage: zoltbikes-headless --script FILE --out DIR [--computer PLAYER[:LEVEL[:SEED]]]...\n"
-        "                          [--host [PORT] | --join ADDRESS[:PORT] [--record FILE]] (not with --computer)\n";
+        "                          [--host [PORT] | --join ADDRESS[:PORT] | --online [CODE] [--lobby URL]\n"
+        "                           [--record FILE]] (not with --computer)\n";
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << usage;
