@@ -11,8 +11,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/files/whole_file.h"
 #include "platform/headless/png_writer.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace platform {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frame.h"
-#include "platform/host.h"
-#include "platform/script.h"
+#include "platform/machine/frame.h"
+#include "platform/machine/host.h"
+#include "platform/session/script.h"
 
 namespace platform {
 

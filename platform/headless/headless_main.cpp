@@ -8,13 +8,14 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files/refusal.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/net_script_session.h"
 #include "platform/net/net_play.h"
 #include "platform/realtime/session_recorder.h"
-#include "platform/recording.h"
-#include "platform/refusal.h"
-#include "platform/whole_file.h"
+#include "platform/session/recording.h"
+#include "platform/files/refusal.h"
+#include "platform/files/whole_file.h"
 
 namespace platform {
 

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/key_timeline.h"
-#include "platform/machine.h"
+#include "platform/machine/key_timeline.h"
+#include "platform/machine/machine.h"
 #include "platform/net/net_options.h"
 #include "platform/net/peer_link.h"
 #include "platform/net/datagrams.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/realtime/bitmap_font.h"
 
 namespace platform {

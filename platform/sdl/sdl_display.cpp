@@ -7,7 +7,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/palette.h"
+#include "platform/machine/palette.h"
 
 namespace platform {
 

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 #include "platform/realtime/session_recorder.h"
-#include "platform/recording.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/window_options.h"
+#include "platform/session/recording.h"
 
 namespace platform {
 
