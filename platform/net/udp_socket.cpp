@@ -52,6 +52,19 @@ int bindAny(std::uint16_t port, std::string& whyNot) {
     return fd;
 }
 
+using Addresses = std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)>;
+
+// `host`'s addresses for UDP to `port`; null with the reason when it has none.
+Addresses resolve(const std::string& host, std::uint16_t port, std::string& whyNot) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    const int error = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+    if (error != 0) whyNot = "cannot find " + host + ": " + ::gai_strerror(error);
+    return Addresses(error == 0 ? found : nullptr, &::freeaddrinfo);
+}
+
 }  // namespace
 
 std::unique_ptr<UdpSocket> UdpSocket::listen(std::uint16_t port, std::string& whyNot) {
@@ -61,18 +74,11 @@ std::unique_ptr<UdpSocket> UdpSocket::listen(std::uint16_t port, std::string& wh
 }
 
 std::unique_ptr<UdpSocket> UdpSocket::connect(const std::string& host, std::uint16_t port, std::string& whyNot) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    const int error = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-    if (error != 0) {
-        whyNot = "cannot find " + host + ": " + ::gai_strerror(error);
-        return nullptr;
-    }
+    const Addresses found = resolve(host, port, whyNot);
+    if (!found) return nullptr;
     int fd = -1;
     // The first of the name's addresses that this machine can send to.
-    for (const addrinfo* candidate = found; candidate && fd < 0; candidate = candidate->ai_next) {
+    for (const addrinfo* candidate = found.get(); candidate && fd < 0; candidate = candidate->ai_next) {
         fd = openSocket(candidate->ai_family, whyNot);
         if (fd < 0) continue;
         if (::connect(fd, candidate->ai_addr, candidate->ai_addrlen) != 0) {
@@ -81,7 +87,6 @@ std::unique_ptr<UdpSocket> UdpSocket::connect(const std::string& host, std::uint
             fd = -1;
         }
     }
-    ::freeaddrinfo(found);
     if (fd < 0) return nullptr;
     std::unique_ptr<UdpSocket> socket(new UdpSocket(fd));
     socket->tied = true;
@@ -90,19 +95,11 @@ std::unique_ptr<UdpSocket> UdpSocket::connect(const std::string& host, std::uint
 
 std::unique_ptr<UdpSocket> UdpSocket::toward(const std::string& host, std::uint16_t port, Endpoint& found,
                                              std::string& whyNot) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* addresses = nullptr;
-    const int error = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &addresses);
-    if (error != 0) {
-        whyNot = "cannot find " + host + ": " + ::gai_strerror(error);
-        return nullptr;
-    }
+    const Addresses addresses = resolve(host, port, whyNot);
+    if (!addresses) return nullptr;
     const int fd = openSocket(addresses->ai_family, whyNot);
     const auto* raw = reinterpret_cast<const std::uint8_t*>(addresses->ai_addr);
     found.assign(raw, raw + addresses->ai_addrlen);
-    ::freeaddrinfo(addresses);
     if (fd < 0) return nullptr;
     return std::unique_ptr<UdpSocket>(new UdpSocket(fd));
 }

@@ -3,7 +3,8 @@
 # --online CODE) and play one match, each typing its own player's keys:
 # both end on the same pictures and tones, record the same keys, and the
 # recording replays alone to them again. A code no room has, and a desktop
-# joining a browser's room, are refused in words. Prints the way the two
+# joining a browser's room, are refused in words; a lobby that does not
+# answer is given up after 5 s, in words. Prints the way the two
 # took and their figures.
 # Usage: net_online.sh BUILD_DIR
 set -u
@@ -49,4 +50,12 @@ run_side player2 --online "$(head -1 "$work/browser.out")" --lobby "$lobby_url"
 finish player2
 [ "$status" -eq 3 ] || fail "a desktop joining a browser's room ended with $status"
 grep -q "a desktop and a browser cannot meet yet" "$work/player2.err" || fail "the desktop was not told why"
-echo "net_online: 3 passed, 0 failed"
+kill "$stand_in"
+
+# No lobby at that address.
+start_stand_in silent
+run_side player2 --online --lobby "udp://127.0.0.1:$stand_in_port"
+finish player2
+[ "$status" -eq 3 ] || fail "a call to no lobby ended with $status"
+grep -q "No lobby answers at 127.0.0.1:$stand_in_port" "$work/player2.err" || fail "the desktop was not told of no lobby"
+echo "net_online: 4 passed, 0 failed"
