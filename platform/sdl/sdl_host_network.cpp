@@ -3,6 +3,7 @@
 // machine holds the match up, and the way back to playing alone.
 #include <SDL.h>
 
+#include <cctype>
 #include <iostream>
 
 #include "platform/net/udp_socket.h"
@@ -32,7 +33,15 @@ std::vector<std::string> waitingLines(const net::NetOptions& options, const net:
     std::vector<std::string> lines;
     if (options.online) {
         lines.push_back(options.role == net::Role::host ? "Waiting for player 2" : "Joining player 1");
-        lines.push_back(network.waitingText() + ".");
+        // "Room CODE: what player 2 does" reads better on two lines.
+        const std::string text = network.waitingText();
+        const std::size_t colon = text.find(": ");
+        lines.push_back(text.substr(0, colon) + (colon == std::string::npos ? "." : ""));
+        if (colon != std::string::npos) {
+            std::string rest = text.substr(colon + 2) + ".";
+            rest[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+            lines.push_back(rest);
+        }
         if (options.role == net::Role::join && secondsLeft > 0) {
             lines.push_back("Giving up in " + std::to_string(secondsLeft) + " s if nobody answers.");
         }

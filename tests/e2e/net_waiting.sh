@@ -4,10 +4,13 @@
 # to); a call nobody answers gives up by itself, says so and goes back to
 # the title; two windows meet over IPv6 ([::1]:PORT) and, when one stalls
 # mid-match, the other says within a second that it waits for it, and
-# plays on when it comes back. Prints how long the word took.
+# plays on when it comes back. A window waiting in a lobby's room (--online)
+# shows the room's code, and Esc gives the room up: the lobby closes it.
+# Prints how long the word took.
 # Usage: net_waiting.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: net_waiting.sh BUILD_DIR}" && pwd)
+scripts=$(cd "$(dirname "$0")/net" && pwd)
 work=$(mktemp -d)
 source "$(dirname "$0")/support/window.sh"
 source "$(dirname "$0")/support/net_match.sh"
@@ -16,6 +19,7 @@ stop() {
     local pid
     for pid in "${players[@]}"; do kill -CONT "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; done
     [ -n "${stand_in:-}" ] && kill "$stand_in" 2>/dev/null
+    [ -n "${lobby:-}" ] && kill "$lobby" 2>/dev/null
     stop_window_test
 }
 trap stop EXIT
@@ -116,5 +120,25 @@ import -window "$host_window" "$work/resumed.png"
 cmp -s <(convert "$work/stalled.png" rgb:-) <(convert "$work/resumed.png" rgb:-) && fail "the notice stayed"
 grep -q 'waiting for the other machine' "$work/player1.err" || fail "the terminal was not told of the wait"
 passed=$((passed + 1))
+for pid in "${players[@]}"; do kill "$pid"; done
+
+# A room of the lobby, waited in and given up.
+players=()
+start_lobby
+start_player --online --lobby "http://127.0.0.1:$lobby_port"
+poll 100 grep -q 'starts zoltbikes --online' "$work/player1.err" || fail "the window got no room"
+room=$(sed -n 's/.*starts zoltbikes --online \([A-Z0-9-]*\)$/\1/p' "$work/player1.err")
+poll 100 eval '[ -n "$(shown_window_of_pid "${players[0]}")" ]' || fail "no window in the room"
+place "$(shown_window_of_pid "${players[0]}")" 0
+shows_something "$(shown_window_of_pid "${players[0]}")" "$work/room.png" || fail "the room's screen is black"
+cp "$work/room.png" "$build/net_waiting_room.png"
+xdotool windowfocus --sync "$(shown_window_of_pid "${players[0]}")" key Escape
+back_at_title 1 || fail "Esc did not give the room up"
+run_side player2 --online "$room" --lobby "http://127.0.0.1:$lobby_port"
+finish player2
+grep -q 'No room has that code' "$work/player2.err" || fail "the room given up was still open"
+quit_with_q
+passed=$((passed + 1))
+
 echo "stalled peer announced after $announced ms"
 echo "net_waiting: $passed passed, 0 failed"
