@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/files/refusal.h"
+#include "platform/files/whole_file.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/net_script_session.h"
+#include "platform/headless/runner_directory.h"
 #include "platform/net/net_play.h"
 #include "platform/realtime/session_recorder.h"
 #include "platform/session/recording.h"
-#include "platform/files/refusal.h"
-#include "platform/files/whole_file.h"
 
 namespace platform {
 
@@ -122,6 +122,7 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
     }
     try {
         HeadlessHost host(*script, arguments.outDir);
+        host.lookForFilesIn(runnerDirectory());
         if (host.cutLine() != 0) {
             std::cerr << "zoltbikes-headless: " << arguments.script.string() << ": " << script::cutShortText(host.cutLine())
                       << '\n';

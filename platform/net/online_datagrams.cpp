@@ -32,6 +32,11 @@ std::string dashedRoomCode(const std::string& code) {
     return code.size() == roomCodeLength ? code.substr(0, 4) + "-" + code.substr(4) : code;
 }
 
+OpenedWay LobbyRoom::open(const NetOptions& options, std::string& whyNot) const {
+    return {OnlineDatagrams::open(options.lobbyHost, options.lobbyPort, options.room, whyNot),
+            "Meeting through the lobby"};
+}
+
 std::unique_ptr<OnlineDatagrams> OnlineDatagrams::open(const std::string& host, std::uint16_t port,
                                                        const std::string& room, std::string& whyNot) {
     Endpoint lobby;

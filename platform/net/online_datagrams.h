@@ -12,6 +12,7 @@
 
 #include "platform/net/datagrams.h"
 #include "platform/net/lobby_wire.h"
+#include "platform/net/transport.h"
 #include "platform/net/udp_socket.h"
 
 namespace platform::net {
@@ -72,6 +73,12 @@ private:
     Endpoint lastDirectSender;
     bool leftLobby = false;
     std::string closedWhy;
+};
+
+// The way through a lobby's room, for --online.
+class LobbyRoom final : public Transport {
+public:
+    OpenedWay open(const NetOptions& options, std::string& whyNot) const override;
 };
 
 // "ABCD-EFGH", as a player reads a code out.

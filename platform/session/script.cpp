@@ -9,9 +9,9 @@
 #include <set>
 #include <utility>
 
-#include "platform/machine/key_codes.h"
 #include "platform/files/refusal.h"
 #include "platform/files/text_lines.h"
+#include "platform/machine/key_codes.h"
 
 namespace platform {
 
