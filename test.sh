@@ -7,11 +7,19 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
 ensure_packages "${game_packages[@]}" "${test_packages[@]}" clang clang-tidy libclang-rt-14-dev valgrind xvfb xdotool x11-apps imagemagick dpkg-dev
+# The lobby, which the desktops' online tests meet in, runs under node, and
+# the servers' tests start Redis, coturn, namespaces and NATs. Node.js may
+# come from outside Debian with its own npm, which Debian's npm package
+# would conflict with: ask apt for npm only when there is none.
+command -v npm >/dev/null || web_build_packages+=(npm)
+ensure_packages "${web_build_packages[@]}" "${server_test_packages[@]}"
 jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+# The browser's tests (label web) run below, once the browser build is made
+# afresh: one left from before would be judged here.
+ctest --test-dir build --output-on-failure -j"$jobs" -LE web
 
 # The soak plays 200 matches instead of its quick default. The computer
 # riders' tournaments are left out: far too slow here, and their riders play
@@ -20,15 +28,12 @@ CXX=clang++ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZOLT_SANITIZ
 cmake --build build/sanitize -j"$jobs"
 ZOLT_SOAK_MATCHES=200 ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -E ComputerTournament
 
-# The servers (the lobby), under node. Node.js may come from outside Debian
-# with its own npm, which Debian's npm package would conflict with: ask apt
-# for npm only when there is none.
-command -v npm >/dev/null || web_build_packages+=(npm)
-ensure_packages "${web_build_packages[@]}" "${server_test_packages[@]}"
+# The servers (the lobby), under node.
 tests/servers/run.sh
 
 # The browser build: its programs under node against the native ones, and
-# the page in headless Chromium, against a friend through the lobby among them.
+# the page in headless Chromium, registered in the native build's ctest
+# (label web) once the browser build is there.
 ensure_packages "${web_build_packages[@]}" chromium
 tools/build-web.sh build/web
 tests/web/run.sh build build/web

@@ -60,6 +60,8 @@ int playScriptAgainstPeer(HeadlessHost& host, net::NetPlay& net, KeyTimeline& ke
         log << "zoltbikes-headless: " << waiting << std::endl;
     }
     int code = sessionEndedCode;
+    // A start that never became a match leaves no recording.
+    if (net.end() && recorder) recorder->discard();
     if (!net.end()) {
         NetScriptSession session(net, keys, recorder ? &*recorder : nullptr);
         host.runInside(&session);
