@@ -54,7 +54,7 @@ OptionRead readHostOption(const std::vector<std::string>& args, std::size_t& at,
     const std::optional<net::NetOptions> network = net::readNetOption(args, at, error);
     if (!network) return error.empty() ? OptionRead::notShared : OptionRead::refused;
     if (options.network) {
-        error = "only one of --host and --join";
+        error = "only one of --host, --join and --online";
         return OptionRead::refused;
     }
     options.network = network;
@@ -65,7 +65,7 @@ OptionRead readHostOption(const std::vector<std::string>& args, std::size_t& at,
 bool checkHostOptions(const HostOptions& options, const OfferedOptions& offered, std::string& error) {
     // The other machine would not know of the computer's keys.
     if (options.network && !options.computerRiders.empty()) {
-        return refuse(error, "--computer cannot be combined with --host or --join: it cannot ride against another "
+        return refuse(error, "--computer cannot be combined with --host, --join or --online: it cannot ride against another "
                              "machine, which would not know the computer's keys");
     }
     if (options.sessions > 1) {
@@ -75,7 +75,7 @@ bool checkHostOptions(const HostOptions& options, const OfferedOptions& offered,
     }
     // A recording says itself who rode.
     if (!options.replayFrom.empty() && (options.network || !options.computerRiders.empty())) {
-        return refuse(error, "--replay cannot be combined with --computer, --host or --join");
+        return refuse(error, "--replay cannot be combined with --computer, --host, --join or --online");
     }
     return true;
 }

@@ -77,9 +77,9 @@ TEST(WindowOptions, BadArgumentsSayWhatIsWrong) {
         {{"--computer", "3"}, "the player is 1 or 2, not '3'"},
         {{"--computer", "2:1", "--computer", "2:5"}, "--computer: player 2 chosen twice"},
         {{"--join"}, "--join needs ADDRESS or ADDRESS:PORT (port 1..65535)"},
-        {{"--host", "--join", "10.0.0.1"}, "only one of --host and --join"},
+        {{"--host", "--join", "10.0.0.1"}, "only one of --host, --join and --online"},
         {{"--host", "--computer", "1"},
-         "--computer cannot be combined with --host or --join: it cannot ride against another machine, which would "
+         "--computer cannot be combined with --host, --join or --online: it cannot ride against another machine, which would "
          "not know the computer's keys"},
     };
     for (const auto& c : cases) {
@@ -104,8 +104,8 @@ TEST(WindowOptions, RecordsOrReplaysOneSessionAtATime) {
         {{"--replay", "b.txt", "--record", "a.txt"}, "", "", "one of --record, --record-all and --replay, once"},
         {{"--record", "a.txt", "--record-all"}, "", "", "one of --record, --record-all and --replay, once"},
         {{"--replay", "a", "--replay", "b"}, "", "", "one of --record, --record-all and --replay, once"},
-        {{"--replay", "a", "--computer", "2"}, "", "", "--replay cannot be combined with --computer, --host or --join"},
-        {{"--join", "127.0.0.1", "--replay", "a"}, "", "", "--replay cannot be combined with --computer, --host or --join"},
+        {{"--replay", "a", "--computer", "2"}, "", "", "--replay cannot be combined with --computer, --host, --join or --online"},
+        {{"--join", "127.0.0.1", "--replay", "a"}, "", "", "--replay cannot be combined with --computer, --host, --join or --online"},
         {{"--computer", "2", "--record", "a"}, "a", "", ""},
     };
     for (const auto& c : cases) {
