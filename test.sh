@@ -14,6 +14,9 @@ ensure_packages "${game_packages[@]}" "${test_packages[@]}" clang clang-tidy lib
 command -v npm >/dev/null || web_build_packages+=(npm)
 ensure_packages "${web_build_packages[@]}" "${server_test_packages[@]}"
 jobs=$(nproc)
+# CI's builds (CI=true) turn every compiler warning into an error; so does
+# every build configured below, the browser's and the fuzzers' too.
+if [[ ${CI:-} == true ]]; then export ZOLT_WERROR=ON; fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"

@@ -46,10 +46,10 @@ std::unique_ptr<OnlineDatagrams> OnlineDatagrams::open(const std::string& host, 
     return std::unique_ptr<OnlineDatagrams>(new OnlineDatagrams(std::move(socket), std::move(lobby), name, room));
 }
 
-OnlineDatagrams::OnlineDatagrams(std::unique_ptr<UdpSocket> socket, Endpoint lobby, std::string lobbyName,
-                                 std::string room)
-    : socket(std::move(socket)), lobby(std::move(lobby)), lobbyName(std::move(lobbyName)), room(std::move(room)),
-      creating(this->room.empty()), askedAt(realNow()), lobbyHeardAt(askedAt), nextRequestAt(askedAt) {
+OnlineDatagrams::OnlineDatagrams(std::unique_ptr<UdpSocket> opened, Endpoint lobbyAt, std::string name,
+                                 std::string code)
+    : socket(std::move(opened)), lobby(std::move(lobbyAt)), lobbyName(std::move(name)), room(std::move(code)),
+      creating(room.empty()), askedAt(realNow()), lobbyHeardAt(askedAt), nextRequestAt(askedAt) {
     std::random_device random;
     for (std::uint8_t& byte : token) byte = static_cast<std::uint8_t>(random());
 }

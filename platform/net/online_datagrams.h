@@ -47,7 +47,7 @@ private:
     enum class Stage { asking, waitingForPeer, meeting };
     enum class Path { none, direct, relay };
 
-    OnlineDatagrams(std::unique_ptr<UdpSocket> socket, Endpoint lobby, std::string lobbyName, std::string room);
+    OnlineDatagrams(std::unique_ptr<UdpSocket> opened, Endpoint lobbyAt, std::string name, std::string code);
     void dueWork(Nanoseconds now);
     // What of a datagram the session hears, if anything.
     std::optional<std::vector<std::uint8_t>> take(std::vector<std::uint8_t> bytes, Nanoseconds now);

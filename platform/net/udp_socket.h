@@ -50,7 +50,7 @@ public:
     Endpoint endpointOf(const PeerAddress& address) const;
 
 private:
-    explicit UdpSocket(int fd) : fd(fd) {}
+    explicit UdpSocket(int socketFd) : fd(socketFd) {}
 
     int fd;
     bool tied = false;

@@ -139,7 +139,7 @@ void SdlHost::noteStall() {
 void SdlHost::stallOver() {
     stallShown = false;
     display->setTitleDetail(network->statusText());
-    display->show(latch.frame());
+    display->show(latchedFrame());
 }
 
 void SdlHost::waitingForPeerWhileIdle(Nanoseconds reached) {
