@@ -76,6 +76,7 @@ bool cancelsTheWait(const SDL_Event& event) {
 SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, std::string& whyNot) {
     network = net::NetPlay::open(options, keys.timeline(), whyNot);
     if (!network) return NetworkStart::failed;
+    keepInStepWith(network.get());
     network->whileBlocked([this](Nanoseconds stalledFor) {
         pumpEvents();
         if (stalledFor >= stallNoticeAfter) noteStall();
@@ -117,10 +118,17 @@ SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, 
     return NetworkStart::started;
 }
 
-void SdlHost::serviceNetwork(Nanoseconds now) {
-    network->service();
-    if (const Nanoseconds lose = network->takeHoldBack()) pacer.anchor(now, pacer.realAt(now) + lose);
-    if (realNow() >= nextTitleAt) {
+void SdlHost::partnerServiced() {
+    // Waiting for a key, the clock stands where the other machine lets it;
+    // running, the program is here, so no longer held up.
+    const bool held =
+        waitingForKey() && pacer.virtualAt(realNow()) - network->runLimit() >= stallNoticeAfter;
+    if (held) {
+        noteStall();
+    } else if (stallShown) {
+        stallOver();
+    }
+    if (realNow() >= nextTitleAt && !stallShown) {
         display->setTitleDetail(network->statusText());
         nextTitleAt = realNow() + titleInterval;
     }
@@ -140,15 +148,6 @@ void SdlHost::stallOver() {
     stallShown = false;
     display->setTitleDetail(network->statusText());
     display->show(latchedFrame());
-}
-
-void SdlHost::waitingForPeerWhileIdle(Nanoseconds reached) {
-    const Nanoseconds wanted = pacer.virtualAt(realNow());
-    if (wanted - reached >= stallNoticeAfter) {
-        noteStall();
-    } else if (stallShown) {
-        stallOver();
-    }
 }
 
 void SdlHost::showNotice(const std::vector<std::string>& lines, Nanoseconds span) {
@@ -173,6 +172,7 @@ std::optional<net::EndReason> SdlHost::leaveNetworkPlay(const std::filesystem::p
         for (const std::string& line : lines) std::cerr << "zoltbikes: " << line << '\n';
         showNotice(lines, endNoticeSpan);
     }
+    keepInStepWith(nullptr);
     network.reset();
     stallShown = false;
     keys.timeline().clear();
