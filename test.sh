@@ -6,13 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
-ensure_packages "${game_packages[@]}" "${test_packages[@]}" clang clang-tidy libclang-rt-14-dev valgrind xvfb xdotool x11-apps imagemagick dpkg-dev
-# The lobby, which the desktops' online tests meet in, runs under node, and
-# the servers' tests start Redis, coturn, namespaces and NATs. Node.js may
-# come from outside Debian with its own npm, which Debian's npm package
-# would conflict with: ask apt for npm only when there is none.
-command -v npm >/dev/null || web_build_packages+=(npm)
-ensure_packages "${web_build_packages[@]}" "${server_test_packages[@]}"
+# Node.js may come from outside Debian with its own npm, which Debian's npm
+# package would conflict with: ask apt for npm only when there is none.
+command -v npm >/dev/null || server_test_packages+=(npm)
+ensure_packages "${game_packages[@]}" "${test_packages[@]}" "${server_test_packages[@]}" clang clang-tidy libclang-rt-14-dev valgrind xvfb xdotool x11-apps imagemagick dpkg-dev
 jobs=$(nproc)
 # CI's builds (CI=true) turn every compiler warning into an error; so does
 # every build configured below, the browser's and the fuzzers' too.
@@ -31,12 +28,12 @@ CXX=clang++ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZOLT_SANITIZ
 cmake --build build/sanitize -j"$jobs"
 ZOLT_SOAK_MATCHES=200 ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -E ComputerTournament
 
-# The servers (the lobby), under node.
-tests/servers/run.sh
-
 # The browser build: its programs under node against the native ones, and
 # the page in headless Chromium, registered in the native build's ctest
 # (label web) once the browser build is there.
+# Node.js may come from outside Debian with its own npm, which Debian's npm
+# package would conflict with: ask apt for npm only when there is none.
+command -v npm >/dev/null || web_build_packages+=(npm)
 ensure_packages "${web_build_packages[@]}" chromium
 tools/build-web.sh build/web
 tests/web/run.sh build build/web

@@ -24,8 +24,8 @@ test_packages=(libgtest-dev googletest libbenchmark-dev time iproute2)
 
 # What the lobby's tests start: Redis for rooms shared between lobby
 # processes, coturn for play through a TURN relay; and what the desktops'
-# test behind simulated home routers makes them with (namespaces, NAT).
-server_test_packages=(redis-server coturn iproute2 nftables)
+# test behind simulated home routers makes them with (NAT by nftables).
+server_test_packages=(nodejs redis-server coturn nftables)
 
 # What building the browser version needs (tools/build-web.sh).
 web_build_packages=(cmake make emscripten nodejs hershey-fonts-data)

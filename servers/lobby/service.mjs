@@ -110,7 +110,7 @@ export class Lobby {
     }
     if (path !== '/lobby') return refuse(404, 'Not Found');
     if (!this.originAllowed(request)) return refuse(403, 'Forbidden');
-    const address = request.socket.remoteAddress;
+    const address = addressKey(request.socket.remoteAddress || '');
     if ((this.perAddress.get(address) || 0) >= this.limits.connectionsPerAddress) {
       return refuse(429, 'Too Many Requests');
     }
@@ -290,6 +290,20 @@ export class Lobby {
   stats() {
     return {...this.counts, refused: {...this.counts.refused}, open: this.connections.size, roomsHere: this.roomsHere};
   }
+}
+
+// What the limits per address count by: an IPv4 address, or an IPv6
+// address's /64, which one home or phone gets whole.
+export function addressKey(address) {
+  if (address.startsWith('::ffff:')) return address.slice(7);
+  if (!address.includes(':')) return address;
+  const [head, tail = ''] = address.split('::');
+  const groups = head ? head.split(':') : [];
+  const tailGroups = tail ? tail.split(':') : [];
+  const full = address.includes('::')
+    ? [...groups, ...Array(8 - groups.length - tailGroups.length).fill('0'), ...tailGroups]
+    : groups;
+  return `${full.slice(0, 4).map(group => group.replace(/^0+(?=.)/, '').toLowerCase()).join(':')}::/64`;
 }
 
 function send(connection, message) {

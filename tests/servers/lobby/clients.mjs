@@ -1,15 +1,13 @@
 // What the lobby's tests share: a lobby started on a free port of
-// 127.0.0.1, clients that speak to it (from any loopback address), and a
-// redis-server of the test's own.
-import {spawn} from 'node:child_process';
+// 127.0.0.1 and clients that speak to it (from any loopback address).
 import {mkdtempSync, rmSync} from 'node:fs';
-import {createServer} from 'node:net';
 import {tmpdir} from 'node:os';
 import {join as joinPath} from 'node:path';
 import WebSocket from 'ws';
 import {startLobby} from '../../../servers/lobby/lobby.mjs';
 
 export {startLobby};
+export {startRedis} from './services.mjs';
 
 // A lobby with no page to serve (an empty folder) and the limits given.
 export async function lobbyForTest(options = {}) {
@@ -89,42 +87,6 @@ export async function pairInRoom(url, one = {}, two = {}) {
   await second.next('joined');
   await first.next('peer-joined');
   return {one: first, two: second, room};
-}
-
-export function freePort() {
-  return new Promise((done, fail) => {
-    const server = createServer();
-    server.once('error', fail);
-    server.listen(0, '127.0.0.1', () => {
-      const {port} = server.address();
-      server.close(() => done(port));
-    });
-  });
-}
-
-// A redis-server on a free port of 127.0.0.1, saving nothing; resolves once
-// it takes connections.
-export async function startRedis() {
-  const port = await freePort();
-  const folder = mkdtempSync(joinPath(tmpdir(), 'zolt-redis-'));
-  const server = spawn('redis-server', ['--port', String(port), '--bind', '127.0.0.1', '--save', '', '--appendonly', 'no',
-                                        '--dir', folder], {stdio: ['ignore', 'pipe', 'inherit']});
-  await new Promise((done, fail) => {
-    let said = '';
-    server.stdout.on('data', data => {
-      said += data;
-      if (said.includes('Ready to accept connections')) done();
-    });
-    server.once('exit', code => fail(new Error(`redis-server ended with ${code}: ${said}`)));
-  });
-  return {
-    url: `redis://127.0.0.1:${port}`,
-    async stop() {
-      server.kill();
-      await new Promise(done => server.once('exit', done));
-      rmSync(folder, {recursive: true, force: true});
-    },
-  };
 }
 
 export const sleep = ms => new Promise(done => setTimeout(done, ms));

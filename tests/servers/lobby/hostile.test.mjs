@@ -60,13 +60,16 @@ test('a flood: beyond the burst messages are dropped and counted, then the conne
   const localAddress = '127.0.2.3';
   const {one, two} = await pairInRoom(lobby.socketUrl, {localAddress}, {localAddress});
   const before = counts().flooded;
+  const began = Date.now();
   for (let i = 0; i < 1000; i++) one.send({type: 'ready'});
   assert.equal(await one.closed, 1008);
+  const seconds = (Date.now() - began) / 1000;
   const flooded = counts().flooded - before;
   assert.ok(flooded >= 100 && flooded <= 1000, `${flooded} dropped`);
   await two.next('peer-left');
+  // The burst, and the steady rate for as long as the flood lasted.
   const passed = two.heard.length;
-  assert.ok(passed <= 70, `${passed} messages of the flood passed on`);
+  assert.ok(passed <= 60 + Math.ceil(20 * seconds), `${passed} messages of the flood passed on in ${seconds} s`);
   await two.close();
   await stillServes(localAddress);
 });
