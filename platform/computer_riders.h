@@ -14,7 +14,9 @@ int computerLevel(int player);
 // The seed of that computer rider's own random generator.
 std::uint32_t computerSeed(int player);
 // Puts a one-code keystroke into the keyboard buffer on behalf of a computer
-// rider, behind whatever is waiting. False when the buffer was full.
+// rider, ahead of a person's keys waiting, so that the next key block reads
+// it (after the scan code of a two-code key half read). False when the
+// computer riders' slots are full.
 bool pushComputerKey(std::uint8_t code);
 // The code readKeyCode gave last was one that pushComputerKey put there.
 bool lastCodeByComputer();

@@ -28,6 +28,10 @@ bool pushKeystroke(Keystroke key);
 // The same buffer, for the keys a computer rider steers with. Kept apart from
 // the person's: a host sees only its own pushes (so a recording holds the
 // person's keys alone), and the game can tell the two apart when it reads.
+// It goes ahead of every person's keystroke waiting (behind another computer
+// rider's), in a slot of its own: the key block reads it in the tick it was
+// put there however many keys a person holds down, and the person's keys keep
+// their order and their room. False when both computer slots are taken.
 bool pushComputerKeystroke(Keystroke key);
 // No code can be read: buffer empty and no scan code pending.
 bool keyboardEmpty();

@@ -18,11 +18,18 @@ struct BufferedKey {
     bool byComputer = false;
 };
 
-// A ring of the BIOS's keystroke slots.
+// One key on its way for each computer rider.
+constexpr std::size_t computerKeySlots = 2;
+
+// A ring of the BIOS's keystroke slots, and beside them one for each
+// computer rider: the computer's keystrokes wait at the front, so a person
+// cannot keep them out of the key block by filling the buffer, and they
+// take none of the person's room.
 struct KeyBuffer {
-    std::array<BufferedKey, keyBufferSize> slots{};
+    std::array<BufferedKey, keyBufferSize + computerKeySlots> slots{};
     std::size_t first = 0;
     std::size_t count = 0;
+    std::size_t byComputer = 0;  // of `count`, all at the front
 };
 
 struct Machine {
