@@ -26,18 +26,30 @@ void PlayTicks(MatchState& match, int ticks) {
     }
 }
 
+// The first seeded round between two top-level riders that lasts `ticks`,
+// after them.
+bool PlayLongRound(platform::NullHost& host, MatchState& match, int ticks) {
+    for (std::uint32_t seed = 3; seed < 100; seed += 2) {
+        platform::startMachine(host);
+        platform::chooseComputerRider(1, {computerLevels, seed});
+        platform::chooseComputerRider(2, {computerLevels, seed + 1});
+        match = MatchState{};
+        StartComputerRiders(match);
+        ResetArena(match.points, match.edges);
+        PlaceRiders(match);
+        ResetComputerSight(match);
+        PlayTicks(match, ticks);
+        if (match.riders[1].alive && match.riders[2].alive) return true;
+    }
+    return false;
+}
+
 void TopLevelDecision(benchmark::State& state) {
     platform::NullHost host;
-    platform::startMachine(host);
-    platform::chooseComputerRider(1, {computerLevels, 3});
-    platform::chooseComputerRider(2, {computerLevels, 4});
     MatchState match{};
-    StartComputerRiders(match);
-    ResetArena(match.points, match.edges);
-    PlaceRiders(match);
-    ResetComputerSight(match);
-    PlayTicks(match, static_cast<int>(state.range(0)));
-    if (!match.riders[1].alive || !match.riders[2].alive) return state.SkipWithError("the round ended early");
+    if (!PlayLongRound(host, match, static_cast<int>(state.range(0)))) {
+        return state.SkipWithError("no round lasted that long");
+    }
     MarkPoints(match);
     match.computers[2].level = 0;  // only player 1 decides
     flushKeys();

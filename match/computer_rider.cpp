@@ -50,6 +50,7 @@ void Perceive(const MatchState& match, int player, ArenaPicture& picture) {
     const Rider& rider = match.riders[player];
     picture.me = PointOf(rider.x, rider.y);
     picture.myHeading = rider.heading;
+    picture.tick = computer.tick;
 }
 
 std::uint8_t SteeringKeyOf(int player, bool left) {
@@ -62,6 +63,7 @@ std::uint8_t SteeringKeyOf(int player, bool left) {
 void Drive(MatchState& match, int player) {
     ComputerRider& computer = match.computers[player];
     Remember(computer, match.riders[3 - player]);
+    ++computer.tick;
     // One key on its way at a time: the next decision sees its effect.
     if (computer.keyWaiting) {
         return;
@@ -91,6 +93,7 @@ void ResetComputerSight(MatchState& match) {
     for (int player = 1; player <= 2; ++player) {
         match.computers[player].sightings = 0;
         match.computers[player].keyWaiting = false;
+        match.computers[player].tick = 0;
     }
 }
 
