@@ -6,7 +6,10 @@
 
 int computerLevel(int player) { return platform::computerRider(player).level; }
 
-std::uint32_t computerSeed(int player) { return platform::computerRider(player).seed; }
+std::uint32_t computerSeed(int player) {
+    std::uint32_t& matches = platform::machine().computerMatches[player];
+    return platform::computerRider(player).seed + 0x9E3779B9u * matches++;
+}
 
 bool pushComputerKey(std::uint8_t code) { return platform::pushComputerKeystroke(platform::Keystroke{code, 0}); }
 

@@ -11,7 +11,9 @@ constexpr int computerLevels = 5;
 
 // 0 when a person rides `player` (1 or 2), else the computer's level.
 int computerLevel(int player);
-// The seed of that computer rider's own random generator.
+// The seed of that computer rider's own random generator for the match
+// starting now: the chosen one for the first match, then at every call the
+// next of a sequence drawn from it, so each match of a session is new.
 std::uint32_t computerSeed(int player);
 // Puts a one-code keystroke into the keyboard buffer on behalf of a computer
 // rider, ahead of a person's keys waiting, so that the next key block reads

@@ -46,6 +46,8 @@ struct Machine {
     bool lastCodeByComputer = false;
     // By player number; level 0 where a person rides.
     ComputerChoice computerRiders[3] = {};
+    // Matches each computer rider has started, for its seed of the next.
+    std::uint32_t computerMatches[3] = {};
     // The last platform call was keyWaiting answering false.
     bool pollingForKey = false;
     int speakerHz = 0;

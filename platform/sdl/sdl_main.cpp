@@ -64,7 +64,7 @@ std::optional<int> playAgainstAnotherMachine(SdlHost& host, const net::NetOption
 
 int runOnHost(int argc, char** argv, void (*entry)()) {
     std::string error;
-    const std::optional<WindowOptions> options = parseWindowOptions({argv + 1, argv + argc}, error);
+    std::optional<WindowOptions> options = parseWindowOptions({argv + 1, argv + argc}, error);
     if (!options) {
         std::cerr << "zoltbikes: " << error << '\n' << windowUsage;
         return 2;
@@ -73,6 +73,7 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
         std::cout << windowUsage;
         return 0;
     }
+    giveFreshSeeds(options->computerRiders);
     std::optional<Recording> replay;
     if (!options->replayFrom.empty()) {
         std::string whyNot;

@@ -91,6 +91,7 @@ void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s
         }
         session.computerRiders = session.replay->computerRiders;
     }
+    giveFreshSeeds(session.computerRiders);
     try {
         if (!recordTo.empty() && !session.replay) session.recorder.emplace(recordTo, given, session.computerRiders);
     } catch (const std::runtime_error& failed) {

@@ -1,10 +1,12 @@
 // The headless runner's script parser: commands, key names and bad lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/computer_option.h"
+#include "platform/computer_riders.h"
 #include "platform/script.h"
 
 namespace {
@@ -181,6 +183,33 @@ TEST(ComputerOption, PlayerLevelAndSeed) {
         EXPECT_EQ(request->choice.level, c.level);
         EXPECT_EQ(request->choice.seed, c.seed);
     }
+}
+
+// A live host's riders without a seed get fresh ones; a given seed stays.
+// Each match of a session then draws the next seed from the rider's own.
+TEST(ComputerOption, FreshSeedsForEverySessionAndMatch) {
+    std::string whyNot;
+    std::vector<platform::ComputerRequest> requests{*platform::parseComputerOption("1:4:77", whyNot)};
+    std::vector<std::uint32_t> seeds;
+    for (int session = 0; session < 4; ++session) {
+        requests.resize(1);
+        requests.push_back(*platform::parseComputerOption("2:4", whyNot));
+        platform::giveFreshSeeds(requests);
+        EXPECT_EQ(requests[0].choice.seed, 77u);
+        seeds.push_back(requests[1].choice.seed);
+    }
+    std::sort(seeds.begin(), seeds.end());
+    EXPECT_EQ(std::unique(seeds.begin(), seeds.end()), seeds.end()) << "two sessions with one seed";
+
+    platform::NullHost host;
+    platform::startMachine(host);
+    platform::chooseComputerRider(1, {4, 77});
+    const std::uint32_t first = computerSeed(1);
+    EXPECT_EQ(first, 77u);
+    EXPECT_NE(computerSeed(1), first);
+    platform::startMachine(host);
+    platform::chooseComputerRider(1, {4, 77});
+    EXPECT_EQ(computerSeed(1), 77u) << "a replay starts from the same seed";
 }
 
 TEST(Script, AtLinesGiveExactTimesAndOptionalKeys) {
