@@ -53,13 +53,6 @@ void Perceive(const MatchState& match, int player, ArenaPicture& picture) {
     picture.tick = computer.tick;
 }
 
-std::uint8_t SteeringKeyOf(int player, bool left) {
-    if (player == 1) {
-        return left ? 'a' : 'd';
-    }
-    return left ? '4' : '6';
-}
-
 void Drive(MatchState& match, int player) {
     ComputerRider& computer = match.computers[player];
     Remember(computer, match.riders[3 - player]);
@@ -73,7 +66,7 @@ void Drive(MatchState& match, int player) {
     const Direction heading = ChooseHeading(picture, computerLevelTable[computer.level], computer.randomState);
     const Rider& rider = match.riders[player];
     if (heading != rider.heading) {
-        computer.keyWaiting = pushComputerKey(SteeringKeyOf(player, heading == TurnLeft(rider.heading)));
+        computer.keyWaiting = pushComputerKey(steeringKeyFor(player, heading == TurnLeft(rider.heading)).codes[0]);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/bgi_bytes.h"
 #include "platform/refusal.h"
+#include "platform/whole_file.h"
 
 namespace platform::bgi {
 
@@ -125,15 +126,9 @@ bool decodeDriver(std::span<const std::uint8_t> bytes, Driver& driver, std::stri
 }
 
 bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why) {
-    FilePtr file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) return refuse(why, "cannot open " + path + ": " + std::strerror(errno));
-    bytes.clear();
-    std::uint8_t chunk[16384];
-    while (std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get())) {
-        if (bytes.size() + got > maxFileBytes) return refuse(why, path + ": the file is too large");
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    if (std::ferror(file.get())) return refuse(why, "cannot read " + path);
+    const std::optional<std::string> text = readBoundedFile(path, maxFileBytes, why);
+    if (!text) return false;
+    bytes.assign(text->begin(), text->end());
     return true;
 }
 

@@ -6,13 +6,18 @@
 #include <algorithm>
 
 #include "platform/script.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
 Recording recordingFromScript(std::string_view text) {
     Recording recording;
     Nanoseconds scriptTime = 0;
-    for (const script::Command& command : script::parseScript(text)) {
+    int cutLine = 0;
+    const std::vector<script::Command> commands = script::parseScript(text, &cutLine);
+    if (commands.empty()) throw ScriptError(0, "an empty recording, with nothing to play");
+    if (cutLine != 0) recording.notice = script::cutShortText(cutLine);
+    for (const script::Command& command : commands) {
         switch (command.kind) {
         case script::CommandKind::wait: scriptTime = script::later(scriptTime, command.milliseconds * 1'000'000); break;
         case script::CommandKind::at: scriptTime = std::max(scriptTime, command.at); break;
@@ -29,11 +34,8 @@ Recording recordingFromScript(std::string_view text) {
 }
 
 std::optional<Recording> loadRecording(const std::filesystem::path& file, std::string& whyNot) {
-    const std::optional<std::string> text = readWholeFile(file);
-    if (!text) {
-        whyNot = "cannot read " + file.string();
-        return std::nullopt;
-    }
+    const std::optional<std::string> text = readBoundedFile(file, maxScriptBytes, whyNot);
+    if (!text) return std::nullopt;
     try {
         return recordingFromScript(*text);
     } catch (const ScriptError& bad) {

@@ -11,7 +11,6 @@
 
 #include "platform/computer_option.h"
 #include "platform/key_timeline.h"
-#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -22,14 +21,17 @@ struct Recording {
     Nanoseconds endsAt = 0;
     // Applied when the program starts.
     std::vector<ComputerRequest> computerRiders;
+    // Not empty when the recording was cut short: the one line that says
+    // where it stops, for the player to see.
+    std::string notice;
 };
 
 // Throws ScriptError naming a bad line, or an untilkey (which only the
 // runner can play, since it waits on the program).
 Recording recordingFromScript(std::string_view text);
 
-// The recording in `file`, or none with why not ("cannot read FILE", or the
-// file and the bad line).
+// The recording in `file`, or none with why not in one line naming the file
+// (not a regular file, too large, empty, or the bad line).
 std::optional<Recording> loadRecording(const std::filesystem::path& file, std::string& whyNot);
 
 }  // namespace platform

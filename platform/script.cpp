@@ -11,6 +11,7 @@
 
 #include "platform/key_codes.h"
 #include "platform/refusal.h"
+#include "platform/text_lines.h"
 
 namespace platform {
 
@@ -218,19 +219,25 @@ std::string atTime(Nanoseconds at) {
     return std::to_string(at / 1'000'000) + "." + fraction;
 }
 
-std::vector<Command> parseScript(std::string_view text) {
+std::string cutShortText(int cutLine) {
+    return "line " + std::to_string(cutLine) + " is cut short (the recording stopped while it was written): playing up to line " +
+           std::to_string(cutLine - 1);
+}
+
+std::vector<Command> parseScript(std::string_view text, int* cutLine) {
     std::vector<Command> commands;
     std::set<std::string, std::less<>> shotNames;
     Nanoseconds lastAt = 0;
     int lastAtLine = 0;
-    int line = 0;
-    while (!text.empty()) {
-        ++line;
-        const std::size_t newline = text.find('\n');
-        std::string_view lineText = text.substr(0, newline);
-        // Scripts written on Windows end their lines with a carriage return.
-        if (lineText.ends_with('\r')) lineText.remove_suffix(1);
-        text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+    TextLines lines(text);
+    const bool recording = text.substr(text.starts_with("\xEF\xBB\xBF") ? 3 : 0).starts_with(recordingMark);
+    for (std::string_view lineText; lines.next(lineText);) {
+        const int line = lines.number();
+        if (recording && !lines.whole()) {
+            if (cutLine) *cutLine = line;
+            break;
+        }
+        if (holdsNul(lineText)) throw ScriptError(line, "a NUL byte, which no script holds");
         const std::vector<std::string_view> words = splitWords(lineText);
         if (words.empty() || words[0][0] == '#') continue;
         Command command = parseCommand(line, words);

@@ -44,8 +44,15 @@ Nanoseconds later(Nanoseconds from, Nanoseconds by);
 
 // Throws ScriptError naming the first bad line. `computer` commands come
 // before every other command, at most one for each player; the times of
-// `at` lines never go back.
-std::vector<Command> parseScript(std::string_view text);
+// `at` lines never go back. A recording (text that starts with the
+// recorder's first line) whose last line has no end was cut short as it was
+// written: that line is left out, and its number goes to `cutLine`.
+std::vector<Command> parseScript(std::string_view text, int* cutLine = nullptr);
+
+// The recorder's first line starts with this.
+constexpr std::string_view recordingMark = "# ZoltBikes ";
+// The one line that says where a recording cut short stops.
+std::string cutShortText(int cutLine);
 
 // Letters, digits, '-', '_' and '.', not starting with '.': a file name that
 // stays inside the output directory.

@@ -21,7 +21,7 @@ platform/realtime    platform
 platform/headless    platform platform/net platform/realtime
 platform/net         platform platform/realtime
 platform/sdl         platform platform/realtime platform/net
-platform/web         platform platform/realtime platform/headless
+platform/web         platform platform/realtime platform/headless platform/net
 tools                platform
 bench                app match view shared platform platform/headless tests/game_support/dense_arena.h
 tests/support        platform platform/headless

@@ -82,6 +82,7 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
             std::cerr << "zoltbikes: " << whyNot << '\n';
             return 2;
         }
+        if (!replay->notice.empty()) std::cerr << "zoltbikes: " << options->replayFrom.string() << ": " << replay->notice << '\n';
     }
     // Against another machine a match is always recorded, and kept for a bug
     // report should the two machines part.

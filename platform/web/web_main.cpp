@@ -13,6 +13,7 @@
 #include "platform/host.h"
 #include "platform/realtime/session_recorder.h"
 #include "platform/recording.h"
+#include "platform/whole_file.h"
 #include "platform/web/browser.h"
 #include "platform/web/scripted_web_host.h"
 #include "platform/web/web_host.h"
@@ -24,8 +25,14 @@ namespace {
 constexpr int badUsage = 2;
 
 int runScripted(const char* scriptFile, bool keysTyped, void (*entry)()) {
+    std::string whyNot;
+    const std::optional<std::string> script = readBoundedFile(scriptFile, maxScriptBytes, whyNot);
+    if (!script) {
+        std::fprintf(stderr, "zoltbikes: %s\n", whyNot.c_str());
+        return badUsage;
+    }
     try {
-        ScriptedWebHost host(readWholeFile(scriptFile).value_or(""), keysTyped);
+        ScriptedWebHost host(*script, keysTyped);
         const int code = runHeadless(host, entry);
         std::string trace;
         for (const std::string& line : host.trace()) trace += line + '\n';
@@ -89,6 +96,7 @@ void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s
             tellPlayer(whyNot);
             return false;
         }
+        if (!session.replay->notice.empty()) tellPlayer(replayFrom + ": " + session.replay->notice);
         session.computerRiders = session.replay->computerRiders;
     }
     giveFreshSeeds(session.computerRiders);

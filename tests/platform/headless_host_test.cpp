@@ -162,12 +162,15 @@ TEST(HeadlessHost, WritesPngsInVgaColoursAndTheTrace) {
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "headless_host_png";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    platform::HeadlessHost host("wait 100\nshot colours\n", dir);
-    platform::runHeadless(host, [] {
+    const auto program = [] {
         initgraph(vgaDriver, vgaLowMode, "bgi");
         for (int colour = 0; colour < 16; ++colour) putpixel(colour, 0, colour);
         for (;;) waitMilliseconds(100);
-    });
+    };
+    const char* script = "wait 100\nshot colours\n";
+    platform::HeadlessHost host(script, dir);
+    platform::runHeadless(host, program);
+    EXPECT_TRUE(host.shots().empty()) << "a shot written is not kept";
     const testing_support::RgbImage png = testing_support::ReadRgbPng(dir / "colours.png");
     ASSERT_EQ(png.width, 640);
     ASSERT_EQ(png.height, 200);
@@ -181,7 +184,10 @@ TEST(HeadlessHost, WritesPngsInVgaColoursAndTheTrace) {
     std::ifstream trace(dir / "trace.txt");
     Lines lines;
     for (std::string line; std::getline(trace, line);) lines.push_back(line);
-    EXPECT_EQ(lines, host.trace());
+    platform::HeadlessHost inMemory(script);
+    platform::runHeadless(inMemory, program);
+    EXPECT_EQ(lines, inMemory.trace());
+    EXPECT_EQ(lines.back(), host.lastTraceLine());
     EXPECT_EQ(lines.back().substr(lines.back().find(' ')), " end");
 }
 

@@ -60,7 +60,6 @@ TEST(Recording, PlaysAsTheRunnerPlaysTheScript) {
         "# header\nat 3.000001 a\nat 3.000001 Left\nat 70.5 b\nat 200\n",
         "key a\nwait 12\nkey b c\nshot here\nwait 100\nat 50 d\nwait 40\nat 400.25\n",
         "wait 31\nat 31 x code:35 scan:75\nat 31.000001 y\nwait 0\n",
-        "",
     };
     for (const std::string& script : scripts) {
         SCOPED_TRACE(script);
@@ -79,6 +78,10 @@ TEST(Recording, RefusesWhatOnlyTheRunnerCanPlay) {
         EXPECT_EQ(error.line, 2);
     }
     EXPECT_THROW(platform::recordingFromScript("at 5 a\nat 4 b\n"), platform::ScriptError);
+    // Nothing to play is refused, not played as a session quit at once.
+    for (const char* empty : {"", "\n\n", "# ZoltBikes 1.0 recording, made ...\n# options: none\n"}) {
+        EXPECT_THROW(platform::recordingFromScript(empty), platform::ScriptError) << empty;
+    }
 }
 
 }  // namespace

@@ -38,6 +38,49 @@ TEST(Script, ReadsCommandsSkippingBlankAndCommentLines) {
     EXPECT_TRUE(parseScript("").empty());
 }
 
+TEST(Script, LineEndsOfEveryEditorAndAByteOrderMarkReadAlike) {
+    const std::string lines[] = {"key a", "# note", "wait 5", "at 9 b"};
+    for (const std::string ending : {"\n", "\r\n", "\r"}) {
+        for (const std::string start : {"", "\xEF\xBB\xBF"}) {
+            std::string text = start;
+            for (const std::string& line : lines) text += line + ending;
+            SCOPED_TRACE(::testing::PrintToString(text));
+            const auto commands = parseScript(text);
+            ASSERT_EQ(commands.size(), 3u);
+            EXPECT_EQ(commands[1].milliseconds, 5);
+            EXPECT_EQ(commands[2].line, 4);
+            EXPECT_EQ(commands[2].keys.at(0).code, 'b');
+        }
+    }
+}
+
+TEST(Script, ARefusedWordIsQuotedShortWithItsLength) {
+    try {
+        parseScript("key " + std::string(1'000'000, 'x'));
+        ADD_FAILURE() << "accepted";
+    } catch (const platform::ScriptError& error) {
+        const std::string message = error.what();
+        EXPECT_LT(message.size(), 100u) << message;
+        EXPECT_NE(message.find("...' (1000000 bytes)"), std::string::npos) << message;
+    }
+}
+
+TEST(Script, ARecordingCutShortLeavesOutItsUnendedLastLine) {
+    const std::string recording = "# ZoltBikes 1.0 recording\nat 5 a\nat 6.5 b\n";
+    int cutLine = 0;
+    EXPECT_EQ(parseScript(recording, &cutLine).size(), 2u);
+    EXPECT_EQ(cutLine, 0);
+    // "at 6.5" cut to "at 6." would be refused, "at 6" taken for another time.
+    for (const std::size_t cut : {recording.size() - 2, recording.size() - 3, recording.size() - 4}) {
+        EXPECT_EQ(parseScript(recording.substr(0, cut), &cutLine).size(), 1u);
+        EXPECT_EQ(cutLine, 3);
+    }
+    // A script of the runner's own may end without a line end.
+    cutLine = 0;
+    EXPECT_EQ(parseScript("at 5 a\nat 6", &cutLine).size(), 2u);
+    EXPECT_EQ(cutLine, 0);
+}
+
 TEST(Script, KeyNamesGiveTheirCodes) {
     struct Case {
         const char* name;
@@ -78,7 +121,8 @@ TEST(Script, BadLinesAreNamed) {
         {"key enter", 1, "unknown key"},
         {"key ab", 1, "unknown key"},
         {"key a #", 1, "unknown key '#'"},
-        {"key a\rb", 1, "unknown key"},
+        {std::string("key a\0b", 7), 1, "a NUL byte"},
+        {std::string("wait 5\n\0", 8), 2, "a NUL byte"},
         {"key F11", 1, "unknown key"},
         {"key \xc3\xa9", 1, "unknown key '?" "?'"},
         {"wait", 1, "one argument"},
