@@ -8,6 +8,8 @@
 
 // Levels run from 1 (the weakest) to this.
 constexpr int computerLevels = 5;
+// computerLevel's answer for a player a bot program steers.
+constexpr int botLevel = 99;
 
 // 0 when a person rides `player` (1 or 2), else the computer's level.
 int computerLevel(int player);
@@ -22,3 +24,26 @@ std::uint32_t computerSeed(int player);
 bool pushComputerKey(std::uint8_t code);
 // The code readKeyCode gave last was one that pushComputerKey put there.
 bool lastCodeByComputer();
+
+// One rider as a bot sees it: field coordinates 0..38, heading 0 north (y
+// falls), 1 east, 2 south, 3 west.
+struct BotRiderSight {
+    int x = 0;
+    int y = 0;
+    int heading = 0;
+    int lives = 0;
+};
+
+// What a computer rider may see when it decides: the arena's points, both
+// riders, the tick of the round. `points` is the game's grid, [x][y] of 61 x
+// 61, 0 free, 1 or 2 visited by that player; the field is x and y 11..49.
+struct BotSight {
+    const std::uint8_t* points = nullptr;
+    BotRiderSight me;
+    BotRiderSight other;
+    int tick = 0;
+};
+
+// A bot's turn for this tick: -1 left, 0 straight on, 1 right. Costs no
+// virtual time, however long the bot thinks.
+int botTurn(int player, const BotSight& sight);

@@ -111,6 +111,8 @@ void chooseComputerRider(int player, ComputerChoice choice) { machine().computer
 
 ComputerChoice computerRider(int player) { return machine().computerRiders[player]; }
 
+void chooseBotRider(int player, BotSteering* bot) { machine().bots[player] = bot; }
+
 void failGraphicsNotInitialized(const std::string& why) {
     std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stdout);
     std::fflush(stdout);

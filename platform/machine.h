@@ -45,6 +45,9 @@ struct ComputerChoice {
 // startMachine (which sets every rider back to a person). Player 1 or 2.
 void chooseComputerRider(int player, ComputerChoice choice);
 ComputerChoice computerRider(int player);
+// A bot program on this player for this run (null: none), after startMachine.
+class BotSteering;
+void chooseBotRider(int player, BotSteering* bot);
 
 // The speaker as it is now: the tone in Hz, 0 for silence.
 int speakerHz();

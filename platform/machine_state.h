@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class BotSteering;
+
 // A keystroke in the buffer, and whether a computer rider put it there.
 struct BufferedKey {
     Keystroke key;
@@ -46,6 +48,8 @@ struct Machine {
     bool lastCodeByComputer = false;
     // By player number; level 0 where a person rides.
     ComputerChoice computerRiders[3] = {};
+    // The bot programs steering players, owned by the host.
+    BotSteering* bots[3] = {};
     // Matches each computer rider has started, for its seed of the next.
     std::uint32_t computerMatches[3] = {};
     // The last platform call was keyWaiting answering false.

@@ -24,6 +24,8 @@ Recording recordingFromScript(std::string_view text) {
         case script::CommandKind::untilKey:
             throw ScriptError(command.line, "untilkey waits on the program: only the headless runner plays it");
         case script::CommandKind::computer: recording.computerRiders.push_back(command.computer); break;
+        case script::CommandKind::bot:
+            throw ScriptError(command.line, "bot starts a program: only the headless runner plays it");
         case script::CommandKind::keys:
         case script::CommandKind::shot: break;
         }

@@ -168,22 +168,34 @@ Command parseCommand(int line, const std::vector<std::string_view>& words) {
         if (!request) throw ScriptError(line, "computer: " + whyNot);
         command.kind = CommandKind::computer;
         command.computer = *request;
+    } else if (verb == "bot") {
+        if (words.size() < 3 || (words[1] != "1" && words[1] != "2")) {
+            throw ScriptError(line, "bot takes PLAYER COMMAND, the player 1 or 2");
+        }
+        command.kind = CommandKind::bot;
+        command.bot.player = words[1][0] - '0';
+        for (std::size_t i = 2; i < words.size(); ++i) command.bot.command += (i > 2 ? " " : "") + std::string(words[i]);
     } else {
         throw ScriptError(line, "unknown command " + quotedWord(verb));
     }
     return command;
 }
 
+int riderPlayer(const Command& command) {
+    return command.kind == CommandKind::bot ? command.bot.player : command.computer.player;
+}
+
 // The riders are chosen before the program starts, so the choice must come
 // before anything that happens while it runs.
-void checkComputerPlace(const std::vector<Command>& before, const Command& command) {
+void checkRiderPlace(const std::vector<Command>& before, const Command& command) {
+    const char* verb = command.kind == CommandKind::bot ? "bot" : "computer";
     for (const Command& earlier : before) {
-        if (earlier.kind != CommandKind::computer) {
-            throw ScriptError(command.line, "computer comes before every other command");
+        if (earlier.kind != CommandKind::computer && earlier.kind != CommandKind::bot) {
+            throw ScriptError(command.line, std::string(verb) + " comes before every other command");
         }
-        if (earlier.computer.player == command.computer.player) {
+        if (riderPlayer(earlier) == riderPlayer(command)) {
             throw ScriptError(command.line,
-                              "computer: player " + std::to_string(command.computer.player) + " chosen twice");
+                              std::string(verb) + ": player " + std::to_string(riderPlayer(command)) + " chosen twice");
         }
     }
 }
@@ -241,10 +253,15 @@ std::vector<Command> parseScript(std::string_view text, int* cutLine) {
         const std::vector<std::string_view> words = splitWords(lineText);
         if (words.empty() || words[0][0] == '#') continue;
         Command command = parseCommand(line, words);
+        if (recording && command.kind == CommandKind::bot) {
+            throw ScriptError(line, "bot starts a program, which a recording never does");
+        }
         if (command.kind == CommandKind::shot && !shotNames.insert(command.shotName).second) {
             throw ScriptError(line, "shot name " + quotedWord(command.shotName) + " used twice");
         }
-        if (command.kind == CommandKind::computer) checkComputerPlace(commands, command);
+        if (command.kind == CommandKind::computer || command.kind == CommandKind::bot) {
+            checkRiderPlace(commands, command);
+        }
         if (command.kind == CommandKind::at) {
             if (command.at < lastAt) {
                 throw ScriptError(line, "at " + atTime(command.at) + " comes before the at " + atTime(lastAt) +

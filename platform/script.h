@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bot_option.h"
 #include "platform/computer_option.h"
 #include "platform/host.h"
 
@@ -23,7 +24,7 @@ struct ScriptError : std::runtime_error {
 
 namespace platform::script {
 
-enum class CommandKind { keys, wait, untilKey, shot, computer, at };
+enum class CommandKind { keys, wait, untilKey, shot, computer, at, bot };
 
 struct Command {
     CommandKind kind = CommandKind::keys;
@@ -33,6 +34,7 @@ struct Command {
     Nanoseconds at = 0;                 // at: virtual time since the start
     std::string shotName;               // shot
     ComputerRequest computer;           // computer
+    BotRequest bot;                     // bot
 };
 
 // The longest `wait` one line may ask for, in ms (about 11.5 days).

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/bot_rider.h"
 #include "platform/headless/png_writer.h"
 #include "platform/machine.h"
 
@@ -39,8 +40,20 @@ HeadlessHost::HeadlessHost(std::string_view script, std::filesystem::path outDir
     }
     for (const script::Command& command : commands) {
         if (command.kind == script::CommandKind::computer) computerRiders.push_back(command.computer);
+        if (command.kind == script::CommandKind::bot) botRiders.push_back(command.bot);
     }
     startCommand();
+}
+
+void HeadlessHost::addComputerRequest(const ComputerRequest& request) {
+    std::erase_if(botRiders, [&](const BotRequest& bot) { return bot.player == request.player; });
+    computerRiders.push_back(request);
+}
+
+void HeadlessHost::addBotRequest(const BotRequest& request) {
+    std::erase_if(computerRiders, [&](const ComputerRequest& computer) { return computer.player == request.player; });
+    std::erase_if(botRiders, [&](const BotRequest& bot) { return bot.player == request.player; });
+    botRiders.push_back(request);
 }
 
 void HeadlessHost::clockAdvanced(Nanoseconds now) {
@@ -74,6 +87,7 @@ bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiti
     const bool blocked = programWaiting && keyboardEmpty();
     switch (command.kind) {
     case script::CommandKind::computer:
+    case script::CommandKind::bot:
         return true;  // applied when the program started
     case script::CommandKind::keys:
         typeKeys(command.keys);
@@ -182,9 +196,13 @@ HeadlessHost::~HeadlessHost() {
 
 int runHeadless(HeadlessHost& host, const std::function<void()>& entry) {
     ProgramStop stop{0, false};
+    BotRiders bots;
+    std::string whyNot;
+    if (!bots.start(host.botRequests(), whyNot)) throw std::runtime_error(whyNot);
     const auto recordingEntry = [&] {
         try {
             chooseComputerRiders(host.computerRequests());
+            bots.choose();
             entry();
         } catch (const ProgramStop& thrown) {
             stop = thrown;

@@ -26,6 +26,7 @@ struct Arguments {
     std::filesystem::path script;
     std::filesystem::path outDir;
     std::vector<ComputerRequest> computerRiders;
+    std::vector<BotRequest> botRiders;
     std::optional<net::NetOptions> network;
     std::filesystem::path recordTo;  // against another machine only
     std::string networkWords;       // the network option as given, for the recording
@@ -47,7 +48,8 @@ std::optional<Arguments> parseArguments(const std::vector<std::string>& args, st
             return std::nullopt;
         }
         const std::string& flag = args[i];
-        const bool known = flag == "--script" || flag == "--out" || flag == "--record" || flag == "--computer";
+        const bool known = flag == "--script" || flag == "--out" || flag == "--record" || flag == "--computer" ||
+                           flag == "--bot";
         if (!known) {
             whyNot = "unknown option " + quotedWord(flag);
             return std::nullopt;
@@ -70,11 +72,18 @@ std::optional<Arguments> parseArguments(const std::vector<std::string>& args, st
             *path = value;
             continue;
         }
+        if (flag == "--bot") {
+            const auto bot = parseBotOption(value, whyNot);
+            if (!bot) return std::nullopt;
+            arguments.botRiders.push_back(*bot);
+            continue;
+        }
         const auto request = parseComputerOption(value, whyNot);
         if (!request || !addComputerRequest(arguments.computerRiders, *request, whyNot)) return std::nullopt;
     }
-    if (arguments.network && !arguments.computerRiders.empty()) {
-        whyNot = "--computer cannot ride against another machine: it would not know the computer's keys";
+    if (!checkRiders(arguments.computerRiders, arguments.botRiders, whyNot)) return std::nullopt;
+    if (arguments.network && (!arguments.computerRiders.empty() || !arguments.botRiders.empty())) {
+        whyNot = "--computer and --bot cannot ride against another machine: it would not know their keys";
         return std::nullopt;
     }
     if (!arguments.network && !arguments.recordTo.empty()) {
@@ -126,6 +135,7 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
                       << '\n';
         }
         for (const ComputerRequest& request : arguments.computerRiders) host.addComputerRequest(request);
+        for (const BotRequest& request : arguments.botRiders) host.addBotRequest(request);
         if (arguments.network) return runAgainstPeer(host, arguments, entry);
         return runHeadless(host, entry);
     } catch (const ScriptError& bad) {
@@ -141,8 +151,8 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
 
 int runOnHost(int argc, char** argv, void (*entry)()) {
     constexpr const char* usage =
-        "usage: zoltbikes-headless --script FILE --out DIR [--computer PLAYER[:LEVEL[:SEED]]]...\n"
-        "                          [--host [PORT] | --join ADDRESS[:PORT] [--record FILE]] (not with --computer)\n";
+        "usage: zoltbikes-headless --script FILE --out DIR [--computer PLAYER[:LEVEL[:SEED]]]... [--bot PLAYER:COMMAND]...\n"
+        "                          [--host [PORT] | --join ADDRESS[:PORT] [--record FILE]] (not with --computer, --bot)\n";
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << usage;
