@@ -40,6 +40,8 @@ std::unique_ptr<BotRider> BotRider::start(int player, const std::string& command
     }
     const pid_t pid = fork();
     if (pid == 0) {
+        // Its own process group, so that stopping it stops what it started.
+        setpgid(0, 0);
         dup2(toBot[0], STDIN_FILENO);
         dup2(fromBot[1], STDOUT_FILENO);
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -53,8 +55,10 @@ std::unique_ptr<BotRider> BotRider::start(int player, const std::string& command
         whyNot = "cannot start the bot";
         return nullptr;
     }
-    // A bot that has ended must not end the game with it.
+    // A bot that has ended must not end the game with it, nor one that
+    // stops reading stall it.
     std::signal(SIGPIPE, SIG_IGN);
+    fcntl(toBot[1], F_SETFL, O_NONBLOCK);
     std::unique_ptr<BotRider> bot(new BotRider(player, command, pid, toBot[1], fromBot[0]));
     bot->send(botHelloLine(player));
     return bot;
@@ -66,7 +70,7 @@ BotRider::BotRider(int player, std::string command, pid_t pid, int toBot, int fr
 BotRider::~BotRider() {
     close(toBot);
     close(fromBot);
-    kill(pid, SIGTERM);
+    kill(-pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }
 
@@ -116,6 +120,13 @@ bool BotRider::send(const std::string& line) {
     for (std::size_t sent = 0; sent < text.size();) {
         const ssize_t wrote = write(toBot, text.data() + sent, text.size() - sent);
         if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0 && errno == EAGAIN) {
+            // A line is never left half written: the bot would misread the rest.
+            pollfd ready{toBot, POLLOUT, 0};
+            if (poll(&ready, 1, botAnswerLimitMs) > 0) continue;
+            giveUp("stopped reading what the game sends");
+            return false;
+        }
         if (wrote <= 0) {
             giveUp("ended");
             return false;

@@ -115,6 +115,16 @@ TEST(Flows, ComputerRidersPlayAMatchToItsEnd) {
     EXPECT_EQ(run.exitStatus, 0);
 }
 
+// A whole match against the small example bot, to its game-over screen and
+// the title that counts its win; its errors, if any, go to standard error.
+TEST(Flows, ABotPlaysAMatchToItsEnd) {
+    const ScriptRun run = testing_support::RunScript(std::filesystem::path(ZOLT_FLOW_SCRIPTS) / "against_bot.txt",
+                                                     "--bot '2:python3 " ZOLT_SOURCE_DIR "/bots/tiny_bot.py'");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_TRUE(MatchesGolden(run.shot("game_over"), "game_over_player2_won"));
+    EXPECT_TRUE(MatchesGolden(run.shot("title_after"), "title_won_by_2"));
+}
+
 // Player 2's window, the person's, from its frame's inside.
 bool SameWindow2(const platform::Frame& a, const platform::Frame& b) {
     for (int y = 132; y <= 198; ++y) {
