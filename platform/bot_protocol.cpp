@@ -45,6 +45,12 @@ std::string botSightLine(const BotSight& sight) {
     return line;
 }
 
+std::string botTextShown(std::string_view text) {
+    std::string out;
+    for (const char c : text.substr(0, 40)) out += c >= ' ' && c <= '~' ? c : '?';
+    return out + (text.size() > 40 ? "..." : "");
+}
+
 BotAnswer parseBotAnswer(std::string_view line) {
     if (line.size() > longestBotAnswer) return BotAnswer::garbage;
     while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);

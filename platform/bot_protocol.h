@@ -26,6 +26,10 @@ enum class BotAnswer { straight, left, right, garbage };
 // anything else is garbage.
 BotAnswer parseBotAnswer(std::string_view line);
 
+// Text from a bot (or its command), as a terminal line may show it: the
+// first 40 bytes, printable ASCII, the rest as '?', "..." when cut.
+std::string botTextShown(std::string_view text);
+
 // A bot's steering as the machine asks it each tick (a program: BotRider).
 class BotSteering {
 public:

@@ -14,17 +14,6 @@
 
 namespace platform {
 
-namespace {
-
-// Text from a bot, shown to a person: printable ASCII, the rest as '?'.
-std::string shown(std::string_view text) {
-    std::string out;
-    for (const char c : text.substr(0, 40)) out += c >= ' ' && c <= '~' ? c : '?';
-    return out + (text.size() > 40 ? "..." : "");
-}
-
-}  // namespace
-
 std::unique_ptr<BotRider> BotRider::start(int player, const std::string& command, std::string& whyNot) {
     int toBot[2];
     int fromBot[2];
@@ -109,7 +98,7 @@ BotAnswer BotRider::decide(const BotSight& sight) {
     missesInARow = 0;
     const BotAnswer answer = parseBotAnswer(line);
     if (answer == BotAnswer::garbage) {
-        giveUp("wrote \"" + shown(line) + "\", not straight, left or right");
+        giveUp("wrote \"" + botTextShown(line) + "\", not straight, left or right");
         return BotAnswer::straight;
     }
     return answer;
@@ -164,7 +153,7 @@ void BotRider::giveUp(const std::string& why) {
     if (given) return;
     given = true;
     std::fprintf(stderr, "zoltbikes: the bot on player %d (%s) %s: it rides straight from now on\n", player,
-                 shown(command).c_str(), why.c_str());
+                 botTextShown(command).c_str(), why.c_str());
 }
 
 bool BotRiders::start(const std::vector<BotRequest>& requests, std::string& whyNot) {
