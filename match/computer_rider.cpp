@@ -86,7 +86,8 @@ void Drive(MatchState& match, int player) {
         turn = heading == was ? 0 : heading == TurnLeft(was) ? -1 : 1;
     }
     if (turn != 0) {
-        computer.keyWaiting = pushComputerKey(steeringKeyFor(player, turn < 0).codes[0]);
+        const std::uint8_t code = steeringKeyFor(player, turn < 0).codes[0];
+        computer.keyWaiting = computer.level == botLevel ? pushBotKey(code) : pushComputerKey(code);
     }
 }
 

@@ -16,6 +16,8 @@ std::uint32_t computerSeed(int player) {
 
 bool pushComputerKey(std::uint8_t code) { return platform::pushComputerKeystroke(platform::Keystroke{code, 0}); }
 
+bool pushBotKey(std::uint8_t code) { return platform::pushBotKeystroke(platform::Keystroke{code, 0}); }
+
 bool lastCodeByComputer() { return platform::machine().lastCodeByComputer; }
 
 int botTurn(int player, const BotSight& sight) {

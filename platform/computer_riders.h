@@ -22,6 +22,8 @@ std::uint32_t computerSeed(int player);
 // it (after the scan code of a two-code key half read). False when the
 // computer riders' slots are full.
 bool pushComputerKey(std::uint8_t code);
+// The same for a bot's turn, which a recording keeps.
+bool pushBotKey(std::uint8_t code);
 // The code readKeyCode gave last was one that pushComputerKey put there.
 bool lastCodeByComputer();
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/bot_protocol.h"
 #include "platform/key_timeline.h"
 #include "platform/machine_state.h"
 
@@ -112,6 +113,30 @@ void chooseComputerRider(int player, ComputerChoice choice) { machine().computer
 ComputerChoice computerRider(int player) { return machine().computerRiders[player]; }
 
 void chooseBotRider(int player, BotSteering* bot) { machine().bots[player] = bot; }
+
+namespace {
+
+// Its turns come from the recording's keys.
+struct ReplayedBot : BotSteering {
+    BotAnswer decide(const BotSight&) override { return BotAnswer::straight; }
+};
+ReplayedBot replayedBot;
+
+std::function<void(const TimedKeystroke&)> botKeyObserver;
+
+}  // namespace
+
+void chooseReplayedBots(const std::vector<int>& players) {
+    for (const int player : players) chooseBotRider(player, &replayedBot);
+}
+
+void observeBotKeys(std::function<void(const TimedKeystroke&)> observer) { botKeyObserver = std::move(observer); }
+
+bool pushBotKeystroke(Keystroke key) {
+    if (!pushComputerKeystroke(key)) return false;
+    if (botKeyObserver) botKeyObserver(TimedKeystroke{now(), key, true});
+    return true;
+}
 
 void failGraphicsNotInitialized(const std::string& why) {
     std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stdout);

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
+#include "platform/key_timeline.h"
 
 namespace platform {
 
@@ -48,6 +51,14 @@ ComputerChoice computerRider(int player);
 // A bot program on this player for this run (null: none), after startMachine.
 class BotSteering;
 void chooseBotRider(int player, BotSteering* bot);
+// Players whose bot is replayed: its turns are a recording's botkey keys, so
+// nothing is asked; the player is steered as by a bot. After startMachine.
+void chooseReplayedBots(const std::vector<int>& players);
+// Hears every bot's key as it enters the buffer (a recorder), stamped with
+// the clock; empty for none. Holds until changed.
+void observeBotKeys(std::function<void(const TimedKeystroke&)> observer);
+// A bot's key into the buffer as a computer rider's, and to the observer.
+bool pushBotKeystroke(Keystroke key);
 
 // The speaker as it is now: the tone in Hz, 0 for silence.
 int speakerHz();

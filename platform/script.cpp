@@ -168,6 +168,16 @@ Command parseCommand(int line, const std::vector<std::string_view>& words) {
         if (!request) throw ScriptError(line, "computer: " + whyNot);
         command.kind = CommandKind::computer;
         command.computer = *request;
+    } else if (verb == "botkeys") {
+        expectArguments(line, words, 1);
+        if (words[1] != "1" && words[1] != "2") throw ScriptError(line, "botkeys takes PLAYER, 1 or 2");
+        command.kind = CommandKind::botKeys;
+        command.bot.player = words[1][0] - '0';
+    } else if (verb == "botkey") {
+        expectArguments(line, words, 2);
+        command.kind = CommandKind::botKey;
+        command.at = parseAtTime(line, words[1]);
+        command.keys.push_back(parseKey(line, words[2]));
     } else if (verb == "bot") {
         if (words.size() < 3 || (words[1] != "1" && words[1] != "2")) {
             throw ScriptError(line, "bot takes PLAYER COMMAND, the player 1 or 2");
@@ -181,16 +191,23 @@ Command parseCommand(int line, const std::vector<std::string_view>& words) {
     return command;
 }
 
+bool choosesRider(const Command& command) {
+    return command.kind == CommandKind::computer || command.kind == CommandKind::bot ||
+           command.kind == CommandKind::botKeys;
+}
+
 int riderPlayer(const Command& command) {
-    return command.kind == CommandKind::bot ? command.bot.player : command.computer.player;
+    return command.kind == CommandKind::computer ? command.computer.player : command.bot.player;
 }
 
 // The riders are chosen before the program starts, so the choice must come
 // before anything that happens while it runs.
 void checkRiderPlace(const std::vector<Command>& before, const Command& command) {
-    const char* verb = command.kind == CommandKind::bot ? "bot" : "computer";
+    const char* verb = command.kind == CommandKind::computer ? "computer"
+                       : command.kind == CommandKind::bot    ? "bot"
+                                                             : "botkeys";
     for (const Command& earlier : before) {
-        if (earlier.kind != CommandKind::computer && earlier.kind != CommandKind::bot) {
+        if (!choosesRider(earlier)) {
             throw ScriptError(command.line, std::string(verb) + " comes before every other command");
         }
         if (riderPlayer(earlier) == riderPlayer(command)) {
@@ -241,6 +258,7 @@ std::vector<Command> parseScript(std::string_view text, int* cutLine) {
     std::set<std::string, std::less<>> shotNames;
     Nanoseconds lastAt = 0;
     int lastAtLine = 0;
+    bool replayedBot[3] = {false, false, false};
     TextLines lines(text);
     const bool recording = text.substr(text.starts_with("\xEF\xBB\xBF") ? 3 : 0).starts_with(recordingMark);
     for (std::string_view lineText; lines.next(lineText);) {
@@ -259,10 +277,15 @@ std::vector<Command> parseScript(std::string_view text, int* cutLine) {
         if (command.kind == CommandKind::shot && !shotNames.insert(command.shotName).second) {
             throw ScriptError(line, "shot name " + quotedWord(command.shotName) + " used twice");
         }
-        if (command.kind == CommandKind::computer || command.kind == CommandKind::bot) {
-            checkRiderPlace(commands, command);
+        if (choosesRider(command)) checkRiderPlace(commands, command);
+        if (command.kind == CommandKind::botKeys) replayedBot[command.bot.player] = true;
+        if (command.kind == CommandKind::botKey) {
+            const SteeringKey* steering = steeringKeyOfCode(command.keys[0].code);
+            if (command.keys[0].scanCode != 0 || !steering || !replayedBot[steering->player]) {
+                throw ScriptError(line, "botkey takes a steering key of a player that botkeys names");
+            }
         }
-        if (command.kind == CommandKind::at) {
+        if (command.kind == CommandKind::at || command.kind == CommandKind::botKey) {
             if (command.at < lastAt) {
                 throw ScriptError(line, "at " + atTime(command.at) + " comes before the at " + atTime(lastAt) +
                                             " of line " + std::to_string(lastAtLine));

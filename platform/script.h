@@ -24,7 +24,7 @@ struct ScriptError : std::runtime_error {
 
 namespace platform::script {
 
-enum class CommandKind { keys, wait, untilKey, shot, computer, at, bot };
+enum class CommandKind { keys, wait, untilKey, shot, computer, at, bot, botKeys, botKey };
 
 struct Command {
     CommandKind kind = CommandKind::keys;
@@ -34,7 +34,7 @@ struct Command {
     Nanoseconds at = 0;                 // at: virtual time since the start
     std::string shotName;               // shot
     ComputerRequest computer;           // computer
-    BotRequest bot;                     // bot
+    BotRequest bot;                     // bot; botKeys: its player alone
 };
 
 // The longest `wait` one line may ask for, in ms (about 11.5 days).

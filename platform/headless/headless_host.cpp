@@ -41,6 +41,7 @@ HeadlessHost::HeadlessHost(std::string_view script, std::filesystem::path outDir
     for (const script::Command& command : commands) {
         if (command.kind == script::CommandKind::computer) computerRiders.push_back(command.computer);
         if (command.kind == script::CommandKind::bot) botRiders.push_back(command.bot);
+        if (command.kind == script::CommandKind::botKeys) replayedBots.push_back(command.bot.player);
     }
     startCommand();
 }
@@ -88,6 +89,7 @@ bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiti
     switch (command.kind) {
     case script::CommandKind::computer:
     case script::CommandKind::bot:
+    case script::CommandKind::botKeys:
         return true;  // applied when the program started
     case script::CommandKind::keys:
         typeKeys(command.keys);
@@ -101,11 +103,14 @@ bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiti
         return true;
     case script::CommandKind::wait:
     case script::CommandKind::at:
+    case script::CommandKind::botKey:
         if (blocked && live) live->idleUntil(deadline);
         if (blocked && !live) advanceClockTo(deadline);
         if (now() < deadline) return false;
         scriptTime = std::max(scriptTime, deadline);
-        for (const Keystroke key : command.keys) pushKeystroke(key);
+        for (const Keystroke key : command.keys) {
+            command.kind == script::CommandKind::botKey ? pushComputerKeystroke(key) : pushKeystroke(key);
+        }
         return true;
     case script::CommandKind::untilKey:
         // A key typed into a live session reaches the buffer a little later.
@@ -128,7 +133,7 @@ bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiti
 void HeadlessHost::startCommand() {
     if (current == commands.size()) return;
     const script::Command& next = commands[current];
-    if (next.kind == script::CommandKind::at) {
+    if (next.kind == script::CommandKind::at || next.kind == script::CommandKind::botKey) {
         deadline = next.at;
         return;
     }
@@ -202,6 +207,7 @@ int runHeadless(HeadlessHost& host, const std::function<void()>& entry) {
     const auto recordingEntry = [&] {
         try {
             chooseComputerRiders(host.computerRequests());
+            chooseReplayedBots(host.replayedBotPlayers());
             bots.choose();
             entry();
         } catch (const ProgramStop& thrown) {

@@ -28,7 +28,7 @@ std::string timeNow(const char* format, bool utc) {
 }  // namespace
 
 SessionRecorder::SessionRecorder(std::filesystem::path path, const std::string& options,
-                                 const std::vector<ComputerRequest>& computerRiders)
+                                 const std::vector<ComputerRequest>& computerRiders, const std::vector<int>& botPlayers)
     : file(std::move(path)) {
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
@@ -42,10 +42,11 @@ SessionRecorder::SessionRecorder(std::filesystem::path path, const std::string& 
         writeLine("computer " + std::to_string(rider.player) + " " + std::to_string(rider.choice.level) + " " +
                   std::to_string(rider.choice.seed));
     }
+    for (const int player : botPlayers) writeLine("botkeys " + std::to_string(player));
 }
 
 void SessionRecorder::entered(const TimedKeystroke& key) {
-    writeLine("at " + script::atTime(key.at) + " " + script::keyName(key.key));
+    writeLine((key.byBot ? "botkey " : "at ") + script::atTime(key.at) + " " + script::keyName(key.key));
     lastLineAt = key.at;
 }
 

@@ -24,8 +24,10 @@ public:
     // version, date and `options` (the command line) in a comment, then the
     // computer riders as the commands that choose them again.
     // Throws std::runtime_error when it cannot.
+    // Bots' players get a botkeys line: the replay takes their turns from
+    // the botkey lines the recorder writes for every key of theirs.
     SessionRecorder(std::filesystem::path file, const std::string& options,
-                    const std::vector<ComputerRequest>& computerRiders = {});
+                    const std::vector<ComputerRequest>& computerRiders = {}, const std::vector<int>& botPlayers = {});
 
     void entered(const TimedKeystroke& key);
     // The clock stands at `now`.

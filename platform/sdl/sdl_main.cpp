@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/bot_rider.h"
 #include "platform/host.h"
 #include "platform/realtime/session_recorder.h"
 #include "platform/recording.h"
@@ -21,7 +22,9 @@ namespace {
 std::optional<std::unique_ptr<SessionRecorder>> openRecorder(const WindowOptions& options, bool announced) {
     if (options.recordTo.empty()) return std::unique_ptr<SessionRecorder>();
     try {
-        auto recorder = std::make_unique<SessionRecorder>(options.recordTo, options.given, options.computerRiders);
+        std::vector<int> botPlayers;
+        for (const BotRequest& bot : options.botRiders) botPlayers.push_back(bot.player);
+        auto recorder = std::make_unique<SessionRecorder>(options.recordTo, options.given, options.computerRiders, botPlayers);
         if (announced) std::cerr << "zoltbikes: recording to " << recorder->path().string() << '\n';
         return recorder;
     } catch (const std::runtime_error& failed) {
@@ -100,8 +103,16 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
                      " (zoltbikes-headless --script FILE --out DIR)\n";
         return 1;
     }
+    BotRiders bots;
+    if (!bots.start(options->botRiders, whyNot)) {
+        std::cerr << "zoltbikes: " << whyNot << '\n';
+        return 2;
+    }
+    if (*recorder) observeBotKeys([&](const TimedKeystroke& key) { (*recorder)->entered(key); });
     const auto play = [&] {
         chooseComputerRiders(replay ? replay->computerRiders : options->computerRiders);
+        if (replay) chooseReplayedBots(replay->replayedBots);
+        bots.choose();
         entry();
     };
     if (options->network) {
@@ -109,6 +120,7 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
         if (const auto code = playAgainstAnotherMachine(*host, *options->network, play, bugReport)) return *code;
     }
     const int code = runProgram(*host, play);
+    observeBotKeys({});
     host->sessionEnded();
     return code;
 }

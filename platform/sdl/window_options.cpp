@@ -41,6 +41,10 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
         } else if (args[i] == "--computer") {
             const auto request = parseComputerOption(i + 1 < args.size() ? args[++i] : "", error);
             if (!request || !addComputerRequest(options.computerRiders, *request, error)) return std::nullopt;
+        } else if (args[i] == "--bot") {
+            const auto request = parseBotOption(i + 1 < args.size() ? args[++i] : "", error);
+            if (!request) return std::nullopt;
+            options.botRiders.push_back(*request);
         } else if (auto network = net::readNetOption(args, i, error); network && !options.network) {
             options.network = network;
             --i;  // it moved past its words
@@ -49,9 +53,10 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
     }
+    if (!checkRiders(options.computerRiders, options.botRiders, error)) return std::nullopt;
     // The other machine would not know of the computer's keys.
-    if (options.network && !options.computerRiders.empty()) {
-        error = "--computer cannot be combined with --host or --join";
+    if (options.network && (!options.computerRiders.empty() || !options.botRiders.empty())) {
+        error = "--computer and --bot cannot be combined with --host or --join";
         return std::nullopt;
     }
     if (sessions > 1) {
@@ -59,8 +64,8 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
         return std::nullopt;
     }
     // A recording says itself who rode.
-    if (!options.replayFrom.empty() && (options.network || !options.computerRiders.empty())) {
-        error = "--replay cannot be combined with --computer, --host or --join";
+    if (!options.replayFrom.empty() && (options.network || !options.computerRiders.empty() || !options.botRiders.empty())) {
+        error = "--replay cannot be combined with --computer, --bot, --host or --join";
         return std::nullopt;
     }
     return options;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bot_option.h"
 #include "platform/computer_option.h"
 #include "platform/net/net_options.h"
 #include "platform/realtime/picture_scaling.h"
@@ -16,6 +17,7 @@ struct WindowOptions {
     Scaling scaling = Scaling::smooth;
     bool help = false;
     std::vector<ComputerRequest> computerRiders;
+    std::vector<BotRequest> botRiders;
     std::optional<net::NetOptions> network;
     std::filesystem::path recordTo;    // --record FILE, or the default place with --record-all
     std::filesystem::path replayFrom;  // --replay FILE
@@ -24,7 +26,7 @@ struct WindowOptions {
 };
 
 inline constexpr const char* windowUsage =
-    "usage: zoltbikes [--scale smooth|integer] [--computer PLAYER[:LEVEL[:SEED]]]...\n"
+    "usage: zoltbikes [--scale smooth|integer] [--computer PLAYER[:LEVEL[:SEED]]]... [--bot PLAYER:COMMAND]...\n"
     "                 [--host [PORT] | --join ADDRESS[:PORT]]\n"
     "                 [--record FILE | --record-all | --replay FILE]\n"
     "  --scale smooth   fill the window at 4:3, pixel edges softened (the default)\n"
@@ -33,6 +35,7 @@ inline constexpr const char* windowUsage =
     "  --computer P[:L[:S]]  the computer rides player P (1 or 2) at level L (1 to 5,\n"
     "                   3 when left out), its own random numbers from seed S;\n"
     "                   give it twice for two computer riders\n"
+    "  --bot P:COMMAND  the program COMMAND steers player P (docs/bot-protocol.md)\n"
     "  --host [PORT]    host a match against another machine, as player 1, on UDP\n"
     "                   PORT (default 47017; 0: any free port)\n"
     "  --join ADDRESS[:PORT]\n"
