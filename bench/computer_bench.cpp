@@ -13,10 +13,10 @@
 #include "match/computer_rider.h"
 #include "match/round_loop_internal.h"
 #include "match/steering.h"
-#include "platform/bot_rider.h"
-#include "platform/computer_riders.h"
-#include "platform/machine.h"
-#include "platform/services.h"
+#include "platform/bots/bot_rider.h"
+#include "platform/machine/computer_riders.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/services.h"
 
 namespace {
 

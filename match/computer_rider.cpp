@@ -3,10 +3,10 @@
 #include "match/computer_rider.h"
 
 #include "match/computer_tactics.h"
-#include "match/steering.h"
-#include "platform/computer_riders.h"
-#include "platform/key_codes.h"
-#include "platform/services.h"
+#include "match/steering_codes.h"
+#include "platform/machine/computer_riders.h"
+#include "platform/machine/key_codes.h"
+#include "platform/machine/services.h"
 #include "shared/arena_grid.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "match/steering.h"
 
 #include "match/computer_rider.h"
-#include "platform/key_codes.h"
-#include "platform/services.h"
+#include "match/steering_codes.h"
+#include "platform/machine/services.h"
 
 namespace {
 
@@ -34,14 +34,4 @@ void ApplySteeringKey(std::uint8_t code, Rider riders[3]) {
     if (player != 0 && !riders[player].turnedThisTick) {
         Turn(riders[player], TurnsLeft(code));
     }
-}
-
-int PlayerSteeredBy(std::uint8_t code) {
-    const SteeringKey* key = steeringKeyOfCode(code);
-    return key ? key->player : 0;
-}
-
-bool TurnsLeft(std::uint8_t code) {
-    const SteeringKey* key = steeringKeyOfCode(code);
-    return key && key->left;
 }

@@ -9,7 +9,3 @@
 void ReadSteeringKeys(MatchState& match);
 // Applies one code as the steering table says (steeringKeys).
 void ApplySteeringKey(std::uint8_t code, Rider riders[3]);
-// The player a code steers (1 or 2), 0 for a code that steers nobody.
-int PlayerSteeredBy(std::uint8_t code);
-// For a steering code: a left turn (else a right one).
-bool TurnsLeft(std::uint8_t code);

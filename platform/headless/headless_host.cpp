@@ -11,9 +11,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/bot_rider.h"
+#include "platform/bots/bot_rider.h"
+#include "platform/files/whole_file.h"
 #include "platform/headless/png_writer.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace platform {
 

@@ -8,13 +8,14 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files/refusal.h"
+#include "platform/files/whole_file.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/net_script_session.h"
+#include "platform/headless/runner_directory.h"
 #include "platform/net/net_play.h"
 #include "platform/realtime/session_recorder.h"
-#include "platform/recording.h"
-#include "platform/refusal.h"
-#include "platform/whole_file.h"
+#include "platform/session/recording.h"
 
 namespace platform {
 
@@ -130,6 +131,7 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
     }
     try {
         HeadlessHost host(*script, arguments.outDir);
+        host.lookForFilesIn(runnerDirectory());
         if (host.cutLine() != 0) {
             std::cerr << "zoltbikes-headless: " << arguments.script.string() << ": " << script::cutShortText(host.cutLine())
                       << '\n';

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/headless/headless_host.h"
-#include "platform/key_timeline.h"
+#include "platform/machine/key_timeline.h"
 #include "platform/net/net_play.h"
 #include "platform/realtime/pacer.h"
 #include "platform/realtime/session_recorder.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/key_codes.h"
+#include "platform/machine/key_codes.h"
 
 namespace platform::net {
 

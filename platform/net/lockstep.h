@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 #include "platform/net/wire.h"
 
 namespace platform::net {

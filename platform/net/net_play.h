@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/key_timeline.h"
-#include "platform/machine.h"
+#include "platform/machine/key_timeline.h"
+#include "platform/machine/machine.h"
+#include "platform/net/datagrams.h"
 #include "platform/net/net_options.h"
 #include "platform/net/peer_link.h"
-#include "platform/net/datagrams.h"
 
 namespace platform::net {
 
@@ -27,7 +27,8 @@ public:
     // long a packet waits to be read counts in the round trip.
     static constexpr Nanoseconds pollInterval = 2'000'000;
 
-    // Opens the UDP socket; null with the reason when it cannot.
+    // Opens the way to the peer that the options ask for (transportFor);
+    // null with the reason when it cannot.
     static std::unique_ptr<NetPlay> open(const NetOptions& options, KeyTimeline& keys, std::string& whyNot);
     // Over datagrams opened elsewhere (a browser's data channel), which
     // already reach the peer; `waiting`: what the host says until the start.

@@ -2,8 +2,8 @@
 // the host puts into the keyboard buffer for a remapped key or a gamepad.
 #pragma once
 
-#include "platform/host.h"
-#include "platform/key_codes.h"
+#include "platform/machine/host.h"
+#include "platform/machine/key_codes.h"
 
 namespace platform {
 

@@ -9,10 +9,10 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/files/refusal.h"
+#include "platform/files/text_lines.h"
+#include "platform/files/whole_file.h"
 #include "platform/realtime/steering_keys.h"
-#include "platform/refusal.h"
-#include "platform/text_lines.h"
-#include "platform/whole_file.h"
 
 namespace platform {
 

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
-#include "platform/palette.h"
+#include "platform/machine/palette.h"
 
 namespace platform {
 
@@ -38,12 +39,26 @@ void chooseVisibleVideoDrivers() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
+// Why no video driver started, in the user's terms: SDL's own words name
+// only the drivers it tried ("x11,KMSDRM not available").
+std::string whyNoDisplay() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return SDL_GetError();  // the user's own choice
+    std::vector<std::string> named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(variable);
+        if (value && *value) named.push_back(std::string("the display ") + value + " named by " + variable);
+    }
+    if (named.empty()) return "no display is named: DISPLAY is not set";
+    if (named.size() == 1) return named[0] + " could not be opened";
+    return "neither " + named[0] + " nor " + named[1] + " could be opened";
+}
+
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(Scaling scaling, const std::string& title, std::string& whyNot) {
     chooseVisibleVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        whyNot = SDL_GetError();
+        whyNot = whyNoDisplay();
         return nullptr;
     }
     std::unique_ptr<SdlDisplay> display(new SdlDisplay);

@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/bot_rider.h"
-#include "platform/host.h"
+#include "platform/bots/bot_rider.h"
+#include "platform/machine/host.h"
 #include "platform/realtime/session_recorder.h"
-#include "platform/recording.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/window_options.h"
+#include "platform/session/recording.h"
 
 namespace platform {
 
@@ -108,7 +108,7 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
         std::cerr << "zoltbikes: " << whyNot << '\n';
         return 2;
     }
-    if (*recorder) observeBotKeys([&](const TimedKeystroke& key) { (*recorder)->entered(key); });
+    if (*recorder) observeBotKeys([&](Nanoseconds at, Keystroke key) { (*recorder)->entered({at, key, true}); });
     const auto play = [&] {
         chooseComputerRiders(replay ? replay->computerRiders : options->computerRiders);
         if (replay) chooseReplayedBots(replay->replayedBots);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/bot_option.h"
-#include "platform/computer_option.h"
 #include "platform/net/net_options.h"
 #include "platform/realtime/picture_scaling.h"
+#include "platform/session/bot_option.h"
+#include "platform/session/computer_option.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 
 namespace platform {
 

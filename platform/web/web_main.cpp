@@ -9,11 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/computer_option.h"
-#include "platform/host.h"
+#include "platform/files/whole_file.h"
+#include "platform/machine/host.h"
 #include "platform/realtime/session_recorder.h"
-#include "platform/recording.h"
-#include "platform/whole_file.h"
+#include "platform/session/recording.h"
 #include "platform/web/browser.h"
 #include "platform/web/scripted_web_host.h"
 #include "platform/web/web_host.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/bot_protocol.h"
+#include "platform/machine/bot_protocol.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -12,10 +12,10 @@
 #include <unistd.h>
 
 #include "match/round_loop.h"
-#include "platform/bot_rider.h"
-#include "platform/machine.h"
+#include "platform/bots/bot_rider.h"
+#include "platform/machine/machine.h"
 #include "platform/realtime/session_recorder.h"
-#include "platform/recording.h"
+#include "platform/session/recording.h"
 
 namespace platform {
 namespace {
@@ -53,7 +53,7 @@ TEST(BotReplay, AMatchAgainstABotReplaysFromItsRecording) {
             keys.add({at, Keystroke{'x', 0}});
         }
         keys.observe([&](const TimedKeystroke& key) { recorder.entered(key); });
-        observeBotKeys([&](const TimedKeystroke& key) { recorder.entered(key); });
+        observeBotKeys([&](Nanoseconds at, Keystroke key) { recorder.entered({at, key, true}); });
         BotRiders bots;
         std::string whyNot;
         ASSERT_TRUE(bots.start({{2, "exec python3 " ZOLT_SOURCE_DIR "/bots/tiny_bot.py"}}, whyNot)) << whyNot;
