@@ -24,6 +24,9 @@ struct ComputerLevel {
     // instead, so that rounds open in many ways.
     std::uint8_t openingTicks;
     std::uint16_t openingNearlyEqual;
+    // followPath: in the opening ticks it leaves a clear way for another as
+    // clear once in this many ticks (0: never).
+    std::uint8_t wanderOneIn;
 };
 
 // By level, 1 to 5; [0] is a person.

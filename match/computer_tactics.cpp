@@ -100,6 +100,12 @@ Direction FollowPath(ArenaPicture& picture, const ComputerLevel& level, std::uin
         choice.score = PathLength(open, choice.point, choice.heading, level.lookAhead);
     }
     const bool clearAhead = choices[0].score == level.lookAhead;
+    const bool wanders = clearAhead && picture.tick < level.openingTicks && level.wanderOneIn != 0 &&
+                         ComputerRandomBelow(randomState, level.wanderOneIn) == 0;
+    if (wanders && (choices[1].score == level.lookAhead || choices[2].score == level.lookAhead)) {
+        choices[0].score = -1;
+        return Best(choices, 0, randomState);
+    }
     const bool missed = level.missOneIn != 0 && ComputerRandomBelow(randomState, level.missOneIn) == 0;
     if (clearAhead || missed) {
         return picture.myHeading;
