@@ -29,8 +29,10 @@ std::unique_ptr<BotRider> BotRider::start(int player, const std::string& command
     }
     const pid_t pid = fork();
     if (pid == 0) {
-        // Its own process group, so that stopping it stops what it started.
+        // Its own process group, so that stopping it stops what it started;
+        // a broken pipe ends it as it would any program.
         setpgid(0, 0);
+        std::signal(SIGPIPE, SIG_DFL);
         dup2(toBot[0], STDIN_FILENO);
         dup2(fromBot[1], STDOUT_FILENO);
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -57,10 +59,10 @@ BotRider::BotRider(int player, std::string command, pid_t pid, int toBot, int fr
     : player(player), command(std::move(command)), pid(pid), toBot(toBot), fromBot(fromBot) {}
 
 BotRider::~BotRider() {
-    close(toBot);
-    close(fromBot);
     kill(-pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+    close(toBot);
+    close(fromBot);
 }
 
 BotAnswer BotRider::decide(const BotSight& sight) {
