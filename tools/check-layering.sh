@@ -29,10 +29,11 @@ platform/graphics    platform/files platform/raster platform/machine
 platform/session     platform/files platform/machine
 platform/bots        platform/machine platform/session
 platform/realtime    $core
-platform/headless    $core platform/bots platform/net platform/realtime
+platform/headless    $core platform/bots platform/net platform/realtime platform/options
 platform/net         platform/files platform/machine platform/realtime
-platform/sdl         $core platform/bots platform/realtime platform/net
-platform/web         $core platform/realtime platform/headless platform/net
+platform/options     $core platform/net platform/realtime
+platform/sdl         $core platform/bots platform/realtime platform/net platform/options
+platform/web         $core platform/realtime platform/headless platform/net platform/options
 tools                $core
 bench                app match view shared $core platform/bots platform/headless tests/game_support/dense_arena.h
 tests/support        $core platform/headless
@@ -50,11 +51,11 @@ tests/platform/bots      platform/bots platform/machine platform/session
 tests/platform/session   $core platform/headless tests/support
 tests/platform/headless  $core platform/headless tests/support
 tests/platform/realtime  $core platform/realtime tests/support
-tests/platform/sdl   $core platform/sdl tests/support
+tests/platform/sdl   $core platform/sdl platform/options tests/support
 tests/platform/net   $core platform/net platform/realtime
 tests/platform/web   $core platform/web
 tests/net_tools      platform/machine platform/net platform/realtime
-tests/fuzz           $core platform/headless platform/net
+tests/fuzz           $core platform/headless platform/net platform/sdl
 tests/e2e            $core platform/realtime
 servers              platform/files platform/net
 tests/servers        servers platform/files platform/net

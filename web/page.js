@@ -28,14 +28,17 @@
 
   // The computer riders: ?computer=PLAYER:LEVEL, once per player, given to
   // the program as its --computer options. A choice loads the page again.
+  // BEGIN computer levels: written from platform/machine/computer_riders.h by ZOLT_UPDATE_GOLDENS=1 ctest -R ComputerLevels
   const levels = ['Person', 'Novice', 'Amateur', 'Racer', 'Expert', 'Champion'];
+  const defaultLevel = '3';
+  // END computer levels
   const query = new URLSearchParams(location.search);
   const computerOptions = [];
   for (const select of document.querySelectorAll('#computer-riders select')) {
     levels.forEach((name, level) => select.add(new Option(level === 0 ? name : `Computer: ${name}`, String(level))));
     const chosen = query.getAll('computer').find(value => value.split(':')[0] === select.name);
     if (chosen) {
-      select.value = chosen.split(':')[1] || '3';
+      select.value = chosen.split(':')[1] || defaultLevel;
       computerOptions.push('--computer', chosen);
     }
     select.addEventListener('change', () => {

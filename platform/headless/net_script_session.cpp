@@ -55,6 +55,8 @@ int playScriptAgainstPeer(HeadlessHost& host, net::NetPlay& net, KeyTimeline& ke
     while (!net.waitForStart(startPoll) && !net.end()) {
     }
     int code = sessionEndedCode;
+    // A start that never became a match leaves no recording.
+    if (net.end() && recorder) recorder->discard();
     if (!net.end()) {
         NetScriptSession session(net, keys, recorder ? &*recorder : nullptr);
         host.runInside(&session);

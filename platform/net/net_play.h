@@ -85,6 +85,7 @@ private:
     void lookAt(Nanoseconds now, Nanoseconds dueAt);
     void checkpoint(Nanoseconds now);
     [[noreturn]] void stop(EndReason reason);
+    void noteStall();
     void stopIfEnded();
     // The session's end, if any: the link's, or the way to the peer gone
     // without a goodbye.
@@ -105,6 +106,8 @@ private:
     std::uint32_t checkpoints = 0;
     std::uint32_t runningSum = 0;
     Nanoseconds longestStallSeen = 0;
+    // Real time from which the program is held back now, while it is.
+    std::optional<Nanoseconds> stallFrom;
 };
 
 }  // namespace platform::net

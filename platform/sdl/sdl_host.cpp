@@ -21,8 +21,9 @@ int wholeMsRoundedUp(Nanoseconds span) {
 }  // namespace
 
 SdlLibrary::SdlLibrary() {
-    // Ctrl+C and kill end the program as they end any other.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL turns SIGINT and SIGTERM into the event of a closed window, so that
+    // Ctrl+C and kill end the program as closing it does: the recording ends
+    // with its last line and the other machine is told goodbye.
     SDL_Init(0);
 }
 

@@ -54,13 +54,15 @@ public:
     NetworkStart startNetworkPlay(const net::NetOptions& options, std::string& whyNot);
     // Leaves the session and plays on this keyboard alone from then on. When
     // the session ended on its own (not the program, nor the window), says
-    // why in the window for a few seconds (and where `recording` is, should
-    // the machines have parted) and gives the reason.
+    // why in the window for a few seconds (and where `recording` is, if
+    // given: the match kept for a bug report) and gives the reason.
     std::optional<net::EndReason> leaveNetworkPlay(const std::filesystem::path& recording);
 
     // Ends the recording, if any, once the program has stopped; nothing
     // after is recorded.
     void sessionEnded();
+    // The player closed the window (or its signal, SIGTERM or SIGINT, came).
+    bool closed() const { return keys.stopped(); }
 
 private:
     explicit SdlHost(KeySession session);

@@ -68,7 +68,7 @@ std::optional<net::EndReason> SdlHost::leaveNetworkPlay(const std::filesystem::p
     const std::optional<net::EndReason> end = network->end();
     if (end) {
         std::vector<std::string> lines{network->endText()};
-        if (end == net::EndReason::desync && !recording.empty()) {
+        if (!recording.empty()) {
             lines.push_back("This match is recorded for a bug report, in");
             lines.push_back(recording.string());
         }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/machine/computer_riders.h"
 #include "platform/machine/machine.h"
 
 namespace platform {
@@ -16,8 +17,6 @@ struct ComputerRequest {
     ComputerChoice choice;
     bool seedGiven = false;  // else choice.seed is 1 until giveFreshSeeds
 };
-
-constexpr int defaultComputerLevel = 3;
 
 // PLAYER (1 or 2), LEVEL (1 to computerLevels, empty for the default) and
 // SEED (0 to 4294967295, empty for the default). nullopt with the reason in

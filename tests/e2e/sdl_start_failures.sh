@@ -11,16 +11,14 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# One line naming what is missing, exit status 1. DISPLAY given as "" is unset.
+# One line naming what is missing, exit status 1. DISPLAY given as "" is
+# unset. In a sanitized build the D-Bus library's own leaks are not reported:
+# they are not ours.
 no_display() {  # DISPLAY reason
-    local what="DISPLAY '$1'" status
-    if [ -n "$1" ]; then
-        (cd "$work" && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$1" SDL_AUDIODRIVER=dummy "$build/zoltbikes" \
-           >"$work/nodisplay.out" 2>"$work/nodisplay.err")
-    else
-        (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$build/zoltbikes" \
-           >"$work/nodisplay.out" 2>"$work/nodisplay.err")
-    fi
+    local what="DISPLAY '$1'" status display=(-u DISPLAY)
+    [ -n "$1" ] && display=(DISPLAY="$1")
+    (cd "$work" && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${display[@]}" ASAN_OPTIONS=detect_leaks=0 \
+        SDL_AUDIODRIVER=dummy "$build/zoltbikes" >"$work/nodisplay.out" 2>"$work/nodisplay.err")
     status=$?
     [ $status -eq 1 ] || fail "$what: exit status $status"
     [ -s "$work/nodisplay.out" ] && fail "$what: printed on standard output: $(cat "$work/nodisplay.out")"

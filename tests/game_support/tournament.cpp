@@ -6,6 +6,7 @@
 #include "match/computer_rider.h"
 #include "match/round_loop_internal.h"
 #include "match/steering.h"
+#include "platform/machine/computer_riders.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/services.h"
 
@@ -140,7 +141,7 @@ std::string ContestantName(int contestant) {
     if (contestant == plainRider) {
         return "plain rider";
     }
-    return contestant == heldKeyRider ? "held key" : computerLevelTable[contestant].name;
+    return contestant == heldKeyRider ? "held key" : computerLevelNames[contestant - 1].name;
 }
 
 }  // namespace testing_support

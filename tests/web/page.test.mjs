@@ -209,7 +209,7 @@ test('the computer-rider control shows the riders the address names, and a choic
 
 test('what the page cannot play is refused on the page in its own words, without a command line\'s usage', async () => {
   const refusals = [
-    {address: '?computer=2:9', why: /the level is 1 to 5, not '9'/},
+    {address: '?computer=2:99', why: /the level is 1 to \d+, not '99'/},
     {address: '?replay', recording: 'not a recording\n', why: /replay\.txt: /},
   ];
   const {page} = await openPage(session);
