@@ -1,6 +1,7 @@
 // The levels' ways of choosing: a short look along the way ahead for the
 // beginners, the room left for the middle, and for the strongest the race
-// for the territory each rider reaches first.
+// for the territory each rider reaches first, a head-on crash weighed as
+// nearly a loss. Chance picks among ways of nearly equal worth.
 #include "match/computer_tactics.h"
 
 namespace {
