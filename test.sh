@@ -8,6 +8,9 @@ cd "$(dirname "$0")"
 source tools/ensure-packages.sh
 ensure_packages "${game_packages[@]}" "${test_packages[@]}" clang clang-tidy libclang-rt-14-dev valgrind xvfb xdotool x11-apps imagemagick dpkg-dev
 jobs=$(nproc)
+# CI's builds (CI=true) turn every compiler warning into an error; so does
+# every build configured below, the browser's and the fuzzers' too.
+if [[ ${CI:-} == true ]]; then export ZOLT_WERROR=ON; fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"

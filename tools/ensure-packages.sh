@@ -18,8 +18,10 @@ ensure_packages() {
 
 # What building and playing the game and its headless runner need.
 game_packages=(cmake make g++ pkg-config libsdl2-dev hershey-fonts-data libpng-dev)
-# What the tests and the benchmarks need besides.
-test_packages=(libgtest-dev googletest libbenchmark-dev python3)
+# What the tests and the benchmarks need besides (GNU time measures peak
+# memory, iproute2 sets up the network namespaces' loopback, python3 runs
+# the example bots).
+test_packages=(libgtest-dev googletest libbenchmark-dev time iproute2 python3)
 
 # What building the browser version needs (tools/build-web.sh).
 web_build_packages=(cmake make emscripten nodejs hershey-fonts-data)

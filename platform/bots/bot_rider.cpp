@@ -55,8 +55,8 @@ std::unique_ptr<BotRider> BotRider::start(int player, const std::string& command
     return bot;
 }
 
-BotRider::BotRider(int player, std::string command, pid_t pid, int toBot, int fromBot)
-    : player(player), command(std::move(command)), pid(pid), toBot(toBot), fromBot(fromBot) {}
+BotRider::BotRider(int itsPlayer, std::string itsCommand, pid_t process, int input, int output)
+    : player(itsPlayer), command(std::move(itsCommand)), pid(process), toBot(input), fromBot(output) {}
 
 BotRider::~BotRider() {
     kill(-pid, SIGKILL);

@@ -37,7 +37,7 @@ public:
     bool gaveUp() const { return given; }
 
 private:
-    BotRider(int player, std::string command, pid_t pid, int toBot, int fromBot);
+    BotRider(int itsPlayer, std::string itsCommand, pid_t process, int input, int output);
     bool send(const std::string& line);
     // The next whole line within `limitMs` (0: only what is there now).
     enum class Read { line, none, ended, tooLong };

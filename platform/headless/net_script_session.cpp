@@ -9,8 +9,8 @@
 
 namespace platform {
 
-NetScriptSession::NetScriptSession(net::NetPlay& net, KeyTimeline& keys, SessionRecorder* recorder)
-    : net(net), keys(keys), recorder(recorder) {
+NetScriptSession::NetScriptSession(net::NetPlay& session, KeyTimeline& timeline, SessionRecorder* sessionRecorder)
+    : net(session), keys(timeline), recorder(sessionRecorder) {
     pacer.anchor(now(), realNow());
 }
 

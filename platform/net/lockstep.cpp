@@ -29,8 +29,8 @@ Nanoseconds inputDelayFor(Nanoseconds roundTrip) {
     return std::clamp(wholeMs, 50 * nsPerMs, 250 * nsPerMs);
 }
 
-Lockstep::Lockstep(Player local, Nanoseconds inputDelay)
-    : local(local), peer(local == Player::one ? Player::two : Player::one), delay(inputDelay), horizon(inputDelay),
+Lockstep::Lockstep(Player localPlayer, Nanoseconds inputDelay)
+    : local(localPlayer), peer(localPlayer == Player::one ? Player::two : Player::one), delay(inputDelay), horizon(inputDelay),
       // Neither side stamps a key before the delay: both may run that far at once.
       peerKnownUntil(inputDelay) {}
 

@@ -26,9 +26,9 @@ std::unique_ptr<NetPlay> NetPlay::over(const NetOptions& options, std::unique_pt
     return std::unique_ptr<NetPlay>(new NetPlay(options, std::move(datagrams), keys, std::move(waiting)));
 }
 
-NetPlay::NetPlay(const NetOptions& options, std::unique_ptr<Datagrams> datagrams, KeyTimeline& keys,
-                 std::string waiting)
-    : options(options), socket(std::move(datagrams)), waiting(std::move(waiting)), keys(keys) {
+NetPlay::NetPlay(const NetOptions& netOptions, std::unique_ptr<Datagrams> datagrams, KeyTimeline& timeline,
+                 std::string waitingText)
+    : options(netOptions), socket(std::move(datagrams)), waiting(std::move(waitingText)), keys(timeline) {
     link = std::make_unique<PeerLink>(
         options.role, randomNonce(), [this](std::span<const std::uint8_t> bytes) { this->socket->send(bytes); },
         realNow());

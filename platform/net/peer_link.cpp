@@ -16,8 +16,8 @@ constexpr Nanoseconds holdBackStep = 2 * nsPerMs;
 
 }  // namespace
 
-PeerLink::PeerLink(Role role, std::uint32_t nonce, Send send, Nanoseconds realNow)
-    : role(role), send(std::move(send)), epoch(realNow), lastValidAt(realNow) {
+PeerLink::PeerLink(Role side, std::uint32_t nonce, Send sender, Nanoseconds realNow)
+    : role(side), send(std::move(sender)), epoch(realNow), lastValidAt(realNow) {
     (role == Role::host ? secret.host : secret.joiner) = nonce;
 }
 

@@ -84,8 +84,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(Scaling scaling, const std::string&
 }
 
 SdlDisplay::~SdlDisplay() {
-    if (target) SDL_DestroyTexture(target);
-    if (picture) SDL_DestroyTexture(picture);
+    for (const KeptTexture& each : kept) SDL_DestroyTexture(each.texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -138,16 +137,8 @@ bool SdlDisplay::upload(const Frame& frame) {
     pictureWidth = frame.width;
     pictureHeight = frame.height;
     if (frame.pixels.empty()) return true;
-    int width = 0;
-    int height = 0;
-    if (picture) SDL_QueryTexture(picture, nullptr, nullptr, &width, &height);
-    if (width != frame.width || height != frame.height) {
-        if (picture) SDL_DestroyTexture(picture);
-        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                    frame.height);
-        if (!picture) return false;
-        SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
-    }
+    picture = textureOfSize(SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
+    if (!picture) return false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(picture, nullptr, &pixels, &pitch) != 0) return false;
@@ -170,14 +161,28 @@ bool SdlDisplay::prepareTarget(int outputWidth, int outputHeight) {
     int height = pictureHeight * factors.y;
     if (info.max_texture_width > 0) width = std::min(width, info.max_texture_width);
     if (info.max_texture_height > 0) height = std::min(height, info.max_texture_height);
-    if (target && width == targetWidth && height == targetHeight) return true;
-    if (target) SDL_DestroyTexture(target);
-    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!target) return false;
-    SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
-    targetWidth = width;
-    targetHeight = height;
-    return true;
+    target = textureOfSize(SDL_TEXTUREACCESS_TARGET, width, height);
+    return target != nullptr;
+}
+
+SDL_Texture* SdlDisplay::textureOfSize(int access, int width, int height) {
+    constexpr std::size_t mostKept = 6;
+    for (const KeptTexture& each : kept) {
+        if (each.access == access && each.width == width && each.height == height) return each.texture;
+    }
+    if (kept.size() >= mostKept) {
+        // The oldest that is not in use.
+        const auto unused = std::find_if(kept.begin(), kept.end(), [this](const KeptTexture& each) {
+            return each.texture != picture && each.texture != target;
+        });
+        SDL_DestroyTexture(unused->texture);
+        kept.erase(unused);
+    }
+    SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
+    if (!made) return nullptr;
+    SDL_SetTextureScaleMode(made, access == SDL_TEXTUREACCESS_TARGET ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    kept.push_back({access, width, height, made});
+    return made;
 }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 # Faults in play between two machines end the session cleanly on the side
 # that is left, with one clear line and exit status 3, within the 5 s of
 # silence allowed: the other side leaving or killed mid-match, a peer that sends only
-# garbage, a host of another version, and two programs that no longer draw
+# garbage or only packets that break the rules, a host of another version, and two programs that no longer draw
 # the same match (both stop). A caller of another version, and strangers,
 # leave a waiting host waiting.
 # Usage: net_faults.sh BUILD_DIR
@@ -41,12 +41,21 @@ kill -9 "$player2_pid"
 wait "$player2_pid" 2>/dev/null
 player2_pid=""
 ends_with player1 "has not answered for 5 seconds"
+# The match stood still those 5 s: the summary's longest stall says so.
+grep -Eq 'longest stall [4-9][0-9]{3} ms' "$work/player1.err" || fail "the stall that ended the match was not counted"
 
 # A peer that calls, then sends only garbage: every packet dropped, counted.
 start_host player1
 start_stand_in garbage "$host_port" 7
 ends_with player1 "has not answered for 5 seconds"
 grep -Eq ' [1-9][0-9]* malformed' "$work/player1.err" || fail "the garbage was not counted"
+wait "$stand_in"
+stand_in=""
+
+# A peer whose packets all come but all break the rules: the end says so.
+start_host player1
+start_stand_in rule-breaker "$host_port" 7
+ends_with player1 "packets break the rules: [0-9]* refused in 5 seconds"
 wait "$stand_in"
 stand_in=""
 

@@ -10,14 +10,17 @@
 //       calls the host as a program of another version
 //   net_test_peer other-version-host
 //       answers every call as a host of another version; prints "port N"
+//   net_test_peer rule-breaker HOST_PORT SECONDS
+//       calls the host properly, then sends it data of the session that
+//       breaks its rules (keys before the start)
 //   net_test_peer strangers PORT SECONDS
 //       sends PORT, from a port of its own, what a stranger could: refusals,
 //       goodbyes and data with guessed secrets, calls of another version
 //   net_test_peer forge FROM_PORT PORT SECONDS
 //       the same through a raw socket (root only), each packet's source
 //       forged to 127.0.0.1:FROM_PORT, the session's peer
-// Each runs until killed, except garbage, other-version-join, strangers and
-// forge.
+// Each runs until killed, except garbage, rule-breaker, other-version-join,
+// strangers and forge.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/ip.h>
@@ -107,7 +110,7 @@ int Relay(int hostPort, int delayMs, int jitterMs, int lossPercent) {
 
 // Calls as a joiner of our version and echoes the host's welcome, which
 // takes the call.
-void Meet(net::UdpSocket& socket) {
+net::Secret Meet(net::UdpSocket& socket) {
     for (int tries = 0; tries < 50; ++tries) {
         socket.send(net::encode({net::netVersion, net::Hello{12345}}));
         const auto reply = socket.receive(100 * nsPerMs);
@@ -117,11 +120,25 @@ void Meet(net::UdpSocket& socket) {
             data.secret = std::get<net::Welcome>(message->body).secret;
             data.sequence = 1;
             socket.send(net::encode({net::netVersion, data}));
-            return;
+            return data.secret;
         }
     }
     std::fprintf(stderr, "net_test_peer: no welcome\n");
     std::exit(1);
+}
+
+int RuleBreaker(int hostPort, int seconds) {
+    const auto socket = Call(hostPort);
+    net::Data data;
+    data.secret = Meet(*socket);
+    data.keyCount = 1;  // a side that has not started has no keys
+    data.sequence = 1;  // Meet's
+    for (const Nanoseconds end = platform::realNow() + seconds * platform::nsPerSecond; platform::realNow() < end;) {
+        ++data.sequence;
+        socket->send(net::encode({net::netVersion, data}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
 }
 
 // What a stranger could send without the secret.
@@ -246,6 +263,7 @@ int main(int argc, char** argv) {
     const auto number = [&](int i) { return i < argc ? std::atoi(argv[i]) : 0; };
     if (mode == "relay" && argc == 6) return Relay(number(2), number(3), number(4), number(5));
     if (mode == "garbage" && argc == 4) return Garbage(number(2), number(3));
+    if (mode == "rule-breaker" && argc == 4) return RuleBreaker(number(2), number(3));
     if (mode == "other-version-join" && argc == 3) return OtherVersionJoin(number(2));
     if (mode == "other-version-host" && argc == 2) return OtherVersionHost();
     if (mode == "strangers" && argc == 4) return Strangers(number(2), number(3));

@@ -27,7 +27,7 @@ struct MemoryPair {
 
 class MemoryEnd final : public net::Datagrams {
 public:
-    MemoryEnd(std::shared_ptr<MemoryPair> pair, net::Role role) : pair(std::move(pair)), role(role) {}
+    MemoryEnd(std::shared_ptr<MemoryPair> queues, net::Role side) : pair(std::move(queues)), role(side) {}
     void send(std::span<const std::uint8_t> bytes) override { outbox().emplace_back(bytes.begin(), bytes.end()); }
     std::optional<Bytes> receive(Nanoseconds) override {
         std::deque<Bytes>& box = inbox();
