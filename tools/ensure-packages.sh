@@ -23,5 +23,9 @@ game_packages=(cmake make g++ pkg-config libsdl2-dev hershey-fonts-data libpng-d
 # the example bots).
 test_packages=(libgtest-dev googletest libbenchmark-dev time iproute2 python3)
 
+# What the lobby's tests start: Redis for rooms shared between lobby
+# processes, coturn for play through a TURN relay.
+server_test_packages=(nodejs redis-server coturn)
+
 # What building the browser version needs (tools/build-web.sh).
 web_build_packages=(cmake make emscripten nodejs hershey-fonts-data)

@@ -100,9 +100,10 @@
     startPlaying() {
       Module.callMain(programArguments());
     },
-    start(script, typed) {
+    // `more`: the friend's options, for a script against another page.
+    start(script, typed, more = []) {
       Module.FS.writeFile('/script.txt', script);
-      Module.callMain(['--script', '/script.txt'].concat(typed ? ['--typed'] : []));
+      Module.callMain(['--script', '/script.txt'].concat(typed ? ['--typed'] : [], more));
     },
   };
 
@@ -114,11 +115,15 @@
       console.warn(line);
     },
     onRuntimeInitialized() {
+      const friend = window.zoltFriend;
       if (testMode) test.ready = true;
+      else if (friend && friend.holdsStart) friend.whenReady(more => Module.callMain(programArguments().concat(more)));
       else Module.callMain(programArguments());
     },
     zoltPage: {
       toggleFullscreen,
+      friendStatus: text => window.zoltFriend.status(text),
+      friendEnded: text => window.zoltFriend.ended(text),
       programEnded(code) {
         test.exitCode = code;
         ended.textContent = `The program has ended (exit code ${code}). Reload the page to play again.`;

@@ -81,7 +81,7 @@ int runAgainstPeer(HeadlessHost& host, const Arguments& arguments, void (*entry)
         return badUsage;
     }
     const int code =
-        playScriptAgainstPeer(host, *network, keys, {arguments.recordTo, arguments.networkWords}, entry, std::cerr);
+        playScriptAgainstPeer(host, *network, keys, {arguments.recordTo, arguments.networkWords}, entry);
     attachKeyTimeline(nullptr);
     return code;
 }

@@ -18,15 +18,12 @@
 #include "platform/net/datagrams.h"
 #include "platform/net/net_options.h"
 #include "platform/net/peer_link.h"
+#include "platform/realtime/clock_partner.h"
 
 namespace platform::net {
 
-class NetPlay {
+class NetPlay final : public ClockPartner {
 public:
-    // A host waiting on other things looks at the network this often: how
-    // long a packet waits to be read counts in the round trip.
-    static constexpr Nanoseconds pollInterval = 2'000'000;
-
     // Opens the way to the peer that the options ask for (transportFor);
     // null with the reason when it cannot.
     static std::unique_ptr<NetPlay> open(const NetOptions& options, KeyTimeline& keys, std::string& whyNot);
@@ -51,20 +48,19 @@ public:
     bool keysOnTheWay() const;
     // What the host does while the program waits on the peer (its events).
     void whileBlocked(std::function<void()> work) { blockedWork = std::move(work); }
-    // Every advance of the clock; `dueAt`: the real time at which the host
-    // paces `now`. Waits while the peer's keys are not known up to `now`.
-    void advanced(Nanoseconds now, Nanoseconds dueAt) {
-        if (running && now >= nextLookAt) lookAt(now, dueAt);
-    }
-    // The network's work without waiting.
-    void service();
     // The network's work for at most `timeout` of real time (a host with
     // nothing else to do meanwhile).
     void idle(Nanoseconds timeout);
-    // While the program waits for a key, the clock may go this far.
-    Nanoseconds runLimit() const;
-    // Real time the host's pacing should lose now (see PeerLink).
-    Nanoseconds takeHoldBack() { return link->takeHoldBack(); }
+
+    // What the host's clock keeps in step with (ClockPartner): advanced
+    // waits while the peer's keys are not known up to `now`; the hold-back
+    // is the link's (PeerLink).
+    void advanced(Nanoseconds now, Nanoseconds dueAt) override {
+        if (running && now >= nextLookAt) lookAt(now, dueAt);
+    }
+    void service() override;
+    Nanoseconds runLimit() const override;
+    Nanoseconds takeHoldBack() override { return link->takeHoldBack(); }
 
     // Set once the session is over; the program has been stopped for it.
     std::optional<EndReason> end() const { return ended; }

@@ -90,7 +90,8 @@ PeerLink::Verdict PeerLink::judge(const Message& message, const Hello& hello, Na
     // data shows that it heard us, and another version is told so and the
     // wait goes on.
     if (message.version != netVersion) {
-        transmit({netVersion, Refuse{netVersion, hello.joiner}});
+        // Versions before 3 read only the refusal without the caller's nonce.
+        transmit({netVersion, Refuse{netVersion, message.version < 3 ? 0 : hello.joiner}});
         ++counts.otherVersions;
         return Verdict::answered;
     }

@@ -9,7 +9,7 @@
 namespace platform {
 
 void RealtimeHost::clockAdvanced(Nanoseconds now) {
-    advancing(now);
+    if (stepPartner) stepPartner->advanced(now, pacer.realAt(now));
     // Called for every graphics call: all but a few return here.
     keys.clockAdvanced(now);
     if (now >= nextWorkAt) work(now);
@@ -22,7 +22,7 @@ void RealtimeHost::work(Nanoseconds now) {
         nextRetraceAt = nextRetrace(now, retraceHz());
     }
     nextWorkAt = std::min(nextRetraceAt, now + workInterval);
-    everyWork(now);
+    if (stepPartner) servicePartner(now);
     keys.markTime(now);
     if (!waiting) runningWork(now);
 }
@@ -37,16 +37,28 @@ void RealtimeHost::waitForKeystroke() {
     const Nanoseconds waitBegan = now();
     try {
         while (keyboardEmpty()) {
-            const Nanoseconds reached = waitLimit(pacer.virtualAt(realNow()));
+            Nanoseconds reached = pacer.virtualAt(realNow());
+            // Against another machine, no further than both sides' keys are known.
+            if (stepPartner) reached = std::min(reached, stepPartner->runLimit());
             // The picture drawn last is latched at the first retrace of the wait.
             const Nanoseconds wakeAt = lastLatchAt < waitBegan ? nextRetraceAt : reached + idleWake;
-            if (const auto timeout = keys.lookWhileWaiting(pacer, reached, wakeAt)) waitAtMost(*timeout);
+            auto timeout = keys.lookWhileWaiting(pacer, reached, wakeAt);
+            if (!timeout) continue;
+            if (stepPartner) timeout = std::min(*timeout, ClockPartner::pollInterval);
+            waitAtMost(*timeout);
+            if (stepPartner) servicePartner(now());
         }
     } catch (...) {
         waiting = false;
         throw;
     }
     waiting = false;
+}
+
+void RealtimeHost::servicePartner(Nanoseconds now) {
+    stepPartner->service();
+    if (const Nanoseconds lose = stepPartner->takeHoldBack()) pacer.anchor(now, pacer.realAt(now) + lose);
+    partnerServiced();
 }
 
 bool RealtimeHost::openDisplay(int, int, std::string&) { return true; }

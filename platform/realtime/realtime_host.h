@@ -2,13 +2,14 @@
 // the page): the clock is paced against real time, the picture is latched
 // at every retrace of the virtual clock, real work happens at most every
 // workInterval, and a wait for a key sleeps until a keystroke, a retrace or
-// idleWake. Each host fills in how it shows a frame, what its work is and
-// how it sleeps.
+// idleWake; against another machine, the clock keeps in step with it. Each
+// host fills in how it shows a frame, what its work is and how it sleeps.
 #pragma once
 
 #include <string>
 
 #include "platform/machine/host.h"
+#include "platform/realtime/clock_partner.h"
 #include "platform/realtime/frame_latch.h"
 #include "platform/realtime/pacer.h"
 #include "platform/realtime/session_keys.h"
@@ -31,21 +32,20 @@ protected:
     // While the program waits for a key, the clock is brought up to date this often.
     static constexpr Nanoseconds idleWake = 500'000'000;
 
-    // Every advance of the clock, before anything else.
-    virtual void advancing(Nanoseconds) {}
     // A retrace is due at virtual time `at`, before its picture is latched.
     virtual void retraceDue(Nanoseconds) {}
     // Shows the picture latched at a retrace, when it changed.
     virtual void show(const Frame& frame) = 0;
-    // Every work, also while the program waits for a key.
-    virtual void everyWork(Nanoseconds) {}
     // Work while the program runs: events, key repeats, sound, the pace.
     virtual void runningWork(Nanoseconds now) = 0;
-    // Waiting for a key: the furthest the clock may go, real time allowing `reached`.
-    virtual Nanoseconds waitLimit(Nanoseconds reached) { return reached; }
     // Waiting for a key: sleeps at most `timeout` of real time, doing the
     // host's work meanwhile.
     virtual void waitAtMost(Nanoseconds timeout) = 0;
+    // The partner has done its work (at every work and every look of a wait).
+    virtual void partnerServiced() {}
+
+    // From now on the clock keeps in step with `partner` (null: alone again).
+    void keepInStepWith(ClockPartner* partner) { stepPartner = partner; }
 
     bool waitingForKey() const { return waiting; }
 
@@ -58,7 +58,9 @@ private:
     void work(Nanoseconds now);
     // The picture the monitor would show from this retrace on.
     void latchRetrace(Nanoseconds now);
+    void servicePartner(Nanoseconds now);
 
+    ClockPartner* stepPartner = nullptr;
     FrameLatch latch;
     Nanoseconds nextWorkAt = 0;
     Nanoseconds nextRetraceAt = 0;

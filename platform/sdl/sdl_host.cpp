@@ -56,10 +56,6 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling, Key
     return host;
 }
 
-void SdlHost::advancing(Nanoseconds now) {
-    if (network) network->advanced(now, pacer.realAt(now));
-}
-
 // Only the first run of the program is recorded: after play against another
 // machine ends, the window plays on alone from a fresh start.
 void SdlHost::sessionEnded() { keys.ended(network && network->end()); }
@@ -75,10 +71,6 @@ void SdlHost::retraceDue(Nanoseconds at) {
 
 void SdlHost::show(const Frame& frame) {
     if (display) display->show(frame);
-}
-
-void SdlHost::everyWork(Nanoseconds now) {
-    if (network) serviceNetwork(now);
 }
 
 void SdlHost::runningWork(Nanoseconds now) {
@@ -155,19 +147,12 @@ bool SdlHost::waitForEvent(Nanoseconds timeout) {
     return true;
 }
 
-// Against another machine, no further than both sides' keys are known.
-Nanoseconds SdlHost::waitLimit(Nanoseconds reached) {
-    return network ? std::min(reached, network->runLimit()) : reached;
-}
-
 void SdlHost::waitAtMost(Nanoseconds timeout) {
     if (const auto repeat = nextRepeatAt()) timeout = std::min(timeout, *repeat - realNow());
-    if (network) timeout = std::min(timeout, net::NetPlay::pollInterval);
     if (escapeDownAt) timeout = std::min(timeout, *escapeDownAt + leaveReplayHold - realNow());
     waitForEvent(timeout);
     repeatsDue();
     leaveReplayIfEscapeHeld();
-    if (network) serviceNetwork(now());
 }
 
 void SdlHost::speakerChanged(Nanoseconds at, int hz) {

@@ -60,13 +60,12 @@ public:
 private:
     explicit SdlHost(KeySession session);
 
-    void advancing(Nanoseconds now) override;
     void retraceDue(Nanoseconds at) override;
     void show(const Frame& frame) override;
-    void everyWork(Nanoseconds now) override;
     void runningWork(Nanoseconds now) override;
-    Nanoseconds waitLimit(Nanoseconds reached) override;
     void waitAtMost(Nanoseconds timeout) override;
+    // The session's status in the window's title.
+    void partnerServiced() override;
 
     void pumpEvents();
     void handle(const SDL_Event& event);
@@ -81,8 +80,6 @@ private:
     std::optional<Nanoseconds> nextRepeatAt() const;
     void handleReplayKey(const SDL_Event& event);
     void leaveReplayIfEscapeHeld();
-    // The session's share of the host's periodic work.
-    void serviceNetwork(Nanoseconds now);
     // Shows `lines` until `seconds` have passed, handling events.
     void showNotice(const std::vector<std::string>& lines, Nanoseconds span);
 

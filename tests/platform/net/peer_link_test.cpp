@@ -219,6 +219,9 @@ TEST(PeerLink, AnotherVersionIsRefusedAndTheHostWaitsOn) {
     const auto refusal = net::decode(reply);
     ASSERT_TRUE(refusal && std::holds_alternative<net::Refuse>(refusal->body));
     EXPECT_EQ(std::get<net::Refuse>(refusal->body).joiner, 5u);
+    // A program of version 2 is refused in the layout it reads.
+    EXPECT_FALSE(host.received(net::encode({2, net::Hello{5}}), network.now));
+    EXPECT_EQ(reply.size(), 7u);
 
     // A host of another version refuses this joiner's call, not another's.
     net::PeerLink join(net::Role::join, 9, [](std::span<const std::uint8_t>) {}, network.now);
