@@ -53,8 +53,13 @@ int playScriptAgainstPeer(HeadlessHost& host, net::NetPlay& net, KeyTimeline& ke
         recorder.emplace(recording.path, recording.given, std::vector<ComputerRequest>{});
         keys.observe([&recorder](const TimedKeystroke& entered) { recorder->entered(entered); });
     }
-    say(net.waitingText());
+    std::string waiting = net.waitingText();
+    say(waiting);
     while (!net.waitForStart(startPoll) && !net.end()) {
+        // A room's code comes once the lobby has made the room.
+        if (net.waitingText() == waiting) continue;
+        waiting = net.waitingText();
+        say(waiting);
     }
     int code = sessionEndedCode;
     // A start that never became a match leaves no recording.

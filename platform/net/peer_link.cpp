@@ -178,6 +178,10 @@ void PeerLink::localCheckpoint(std::uint32_t index, std::uint32_t sum) { desync.
 void PeerLink::poll(Nanoseconds realNow) {
     if (ended) return;
     if (phase == Phase::calling) {
+        if (role == Role::join && realNow >= callEndsAt()) {
+            ended = EndReason::noAnswer;
+            return;
+        }
         if (role == Role::join && realNow >= nextSendAt) {
             transmit({netVersion, Hello{secret.joiner}});
             nextSendAt = realNow + callInterval;

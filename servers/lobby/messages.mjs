@@ -15,6 +15,7 @@ export const limits = {
   candidateChars: 1000,
   sdpMidChars: 32,
   roomChars: 16,
+  hostChars: 45,
 };
 
 const printable = /^[\x20-\x7e]*$/;
@@ -40,10 +41,12 @@ const clientTypes = {
   },
   ready: {},
   leave: {},
+  // Made by the lobby for a desktop over UDP (desktops.mjs), never taken from a client's words.
+  address: {host: isNonEmptyString(limits.hostChars), port: isInteger(1, 65535)},
 };
 
 // The types passed on to the other player of a room.
-export const signalTypes = new Set(['offer', 'answer', 'candidate', 'ready']);
+export const signalTypes = new Set(['offer', 'answer', 'candidate', 'ready', 'address']);
 
 // A frame's text into a fresh message of the checked fields alone, or null.
 export function parseClientMessage(text) {

@@ -119,6 +119,18 @@ export class Lobby {
     this.sockets.handleUpgrade(request, socket, head, webSocket => this.open(webSocket, address));
   }
 
+  // A desktop over UDP (desktops.mjs), under the same limits per address;
+  // false when refused.
+  openDesktop(socket, address) {
+    if ((this.perAddress.get(address) || 0) >= this.limits.connectionsPerAddress) return false;
+    if (this.connections.size >= this.limits.connections) return false;
+    this.perAddress.set(address, (this.perAddress.get(address) || 0) + 1);
+    const connection = this.open(socket, address);
+    connection.udp = true;
+    socket.connectionId = connection.id;
+    return true;
+  }
+
   open(socket, address) {
     const connection = {
       id: randomBytes(9).toString('base64url'), socket, address, alive: true,
@@ -148,6 +160,7 @@ export class Lobby {
       else this.perAddress.delete(address);
       connection.queue = connection.queue.then(() => this.leaveRoom(connection)).catch(() => {});
     });
+    return connection;
   }
 
   // A malformed or misplaced message: dropped and counted; too many close.
@@ -169,6 +182,8 @@ export class Lobby {
     if (message.type === 'join') return this.join(connection, message);
     if (message.type === 'leave') return this.leaveRoom(connection);
     if (!signalTypes.has(message.type) || !connection.peer) return this.bad(connection, 'outOfPlace');
+    // An address to send to comes only from the lobby's own sight of a desktop.
+    if ((message.type === 'address') !== Boolean(connection.udp)) return this.bad(connection, 'outOfPlace');
     if (message.type === 'candidate' && ++connection.candidates > this.limits.candidatesPerConnection) {
       return this.bad(connection, 'outOfPlace');
     }

@@ -333,4 +333,20 @@ TEST(PeerLink, SilenceGoodbyeAndDesyncEndTheSession) {
     }
 }
 
+// A call nobody answers gives up; a host waits for its caller as long as it takes.
+TEST(PeerLink, ACallNobodyAnswersGivesUp) {
+    Network network;
+    network.cut = true;
+    network.Step(net::PeerLink::callLimit - 100 * ms);
+    EXPECT_FALSE(network.join().end().has_value());
+    network.Step(200 * ms);
+    EXPECT_EQ(network.join().end(), net::EndReason::noAnswer);
+    network.Step(net::PeerLink::callLimit);
+    EXPECT_FALSE(network.host().end().has_value());
+    // Once answered, a call is over: a slow match never gives up that way.
+    Network answered;
+    answered.Step(net::PeerLink::callLimit + 1000 * ms);
+    EXPECT_FALSE(answered.join().end().has_value());
+}
+
 }  // namespace
