@@ -7,8 +7,10 @@
 namespace platform {
 
 std::string windowUsage() {
-    return "usage: zoltbikes [--scale smooth|integer] [--computer PLAYER[:LEVEL[:SEED]]]...\n"
-           "                 [--host [PORT] | --join ADDRESS[:PORT] | --online [CODE] [--lobby URL]]\n"
+    return "usage: zoltbikes [--scale smooth|integer] [--computer PLAYER[:LEVEL[:SEED]]]... [--bot PLAYER:COMMAND]...
+"
+           "                 [--host [PORT] | --join ADDRESS[:PORT] | --online [CODE] [--lobby URL]]
+"
            "                 [--record FILE | --record-all | --replay FILE]\n"
            "  --scale smooth   fill the window at 4:3, pixel edges softened (the default)\n"
            "  --scale integer  every pixel a block of whole screen pixels, as near 4:3 as\n"
@@ -17,6 +19,7 @@ std::string windowUsage() {
            std::to_string(computerLevels) + ",\n                   " + std::to_string(defaultComputerLevel) +
            " when left out), its own random numbers from seed S;\n"
            "                   give it twice for two computer riders\n"
+           "  --bot P:COMMAND  the program COMMAND steers player P (docs/bot-protocol.md)\n"
            "  --host [PORT]    host a match against another machine, as player 1, on UDP\n"
            "                   PORT (default 47017; 0: any free port)\n"
            "  --join ADDRESS[:PORT]\n"
@@ -32,7 +35,7 @@ std::string windowUsage() {
 }
 
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args, std::string& error) {
-    constexpr OfferedOptions offered{.record = true, .recordAll = true, .replay = true, .network = true};
+    constexpr OfferedOptions offered{.record = true, .recordAll = true, .replay = true, .network = true, .bots = true};
     WindowOptions options;
     for (const std::string& arg : args) options.given += (options.given.empty() ? "" : " ") + arg;
     for (std::size_t i = 0; i < args.size();) {

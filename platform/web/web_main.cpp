@@ -104,6 +104,7 @@ void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s
         }
         session.computerRiders = session.replay->computerRiders;
     }
+    giveFreshSeeds(session.computerRiders);
     try {
         if (!options.recordTo.empty() && !session.replay) {
             session.recorder.emplace(options.recordTo, given, session.computerRiders);
