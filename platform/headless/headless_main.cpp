@@ -124,12 +124,9 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
 
 int runOnHost(int argc, char** argv, void (*entry)()) {
     constexpr const char* usage =
-        "usage: zoltbikes-headless --script FILE --out DIR [--computer PLAYER[:LEVEL[:SEED]]]... [--bot PLAYER:COMMAND]...
-"
-        "                          [--host [PORT] | --join ADDRESS[:PORT] | --online [CODE] [--lobby URL]
-"
-        "                           [--record FILE]] (not with --computer, --bot)
-";
+        "usage: zoltbikes-headless --script FILE --out DIR [--computer PLAYER[:LEVEL[:SEED]]]... [--bot PLAYER:COMMAND]...\n"
+        "                          [--host [PORT] | --join ADDRESS[:PORT] | --online [CODE] [--lobby URL]\n"
+        "                           [--record FILE]] (not with --computer, --bot)\n";
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << usage;
