@@ -7,10 +7,8 @@
 namespace platform {
 
 std::string windowUsage() {
-    return "usage: zoltbikes [--scale smooth|integer] [--computer PLAYER[:LEVEL[:SEED]]]... [--bot PLAYER:COMMAND]...
-"
-           "                 [--host [PORT] | --join ADDRESS[:PORT] | --online [CODE] [--lobby URL]]
-"
+    return "usage: zoltbikes [--scale smooth|integer] [--computer PLAYER[:LEVEL[:SEED]]]... [--bot PLAYER:COMMAND]...\n"
+           "                 [--host [PORT] | --join ADDRESS[:PORT] | --online [CODE] [--lobby URL]]\n"
            "                 [--record FILE | --record-all | --replay FILE]\n"
            "  --scale smooth   fill the window at 4:3, pixel edges softened (the default)\n"
            "  --scale integer  every pixel a block of whole screen pixels, as near 4:3 as\n"
