@@ -38,7 +38,7 @@ void WebHost::playAgainst(net::NetPlay* session) {
     // Waiting on the other page yields to this one all along: the keys'
     // repeats and the sound go on meanwhile.
     if (network) {
-        network->whileBlocked([this] {
+        network->whileBlocked([this](Nanoseconds) {
             keyboard.repeatsDue(realNow());
             audio.pump();
         });
