@@ -9,9 +9,6 @@
 # Usage: net_faults.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: net_faults.sh BUILD_DIR}" && pwd)
-scripts=$(cd "$(dirname "$0")/net" && pwd)
-work=$(mktemp -d)
-source "$(dirname "$0")/support/window.sh"
 source "$(dirname "$0")/support/net_match.sh"
 trap 'kill ${silent:-} ${unanswered_pid:-} 2>/dev/null; stop_net_test' EXIT
 passed=0

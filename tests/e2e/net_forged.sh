@@ -20,9 +20,6 @@ if [ -z "${ZOLT_IN_NETNS:-}" ]; then
 fi
 ip link set lo up
 build=$(cd "${1:?usage: net_forged.sh BUILD_DIR}" && pwd)
-scripts=$(cd "$(dirname "$0")/net" && pwd)
-work=$(mktemp -d)
-source "$(dirname "$0")/support/window.sh"
 source "$(dirname "$0")/support/net_match.sh"
 trap stop_net_test EXIT
 cd "$build" || fail "no build directory"

@@ -8,9 +8,6 @@
 # Usage: net_match.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: net_match.sh BUILD_DIR}" && pwd)
-scripts=$(cd "$(dirname "$0")/net" && pwd)
-work=$(mktemp -d)
-source "$(dirname "$0")/support/window.sh"
 source "$(dirname "$0")/support/net_match.sh"
 trap stop_net_test EXIT
 

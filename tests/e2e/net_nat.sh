@@ -14,10 +14,7 @@
 # Usage: net_nat.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: net_nat.sh BUILD_DIR}" && pwd)
-scripts=$(cd "$(dirname "$0")/net" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-source "$(dirname "$0")/support/window.sh"
 source "$(dirname "$0")/support/net_match.sh"
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: network namespaces need root"; exit 77; }
 command -v nft >/dev/null && command -v ip >/dev/null || { echo "SKIP: needs nft (nftables) and ip (iproute2)"; exit 77; }

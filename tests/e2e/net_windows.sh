@@ -12,8 +12,6 @@
 # Usage: net_windows.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: net_windows.sh BUILD_DIR}" && pwd)
-work=$(mktemp -d)
-source "$(dirname "$0")/support/window.sh"
 source "$(dirname "$0")/support/net_match.sh"
 players=()
 stop() {

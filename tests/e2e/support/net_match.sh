@@ -1,7 +1,11 @@
 # Helpers for the tests of play between two machines: headless runners on
-# 127.0.0.1, one per player, sourced by the e2e scripts after window.sh.
-# They keep their files in $work and call fail() there; $build is the build
-# directory and $scripts the folder of the players' scripts.
+# 127.0.0.1, one per player, sourced by the e2e scripts once $build (the
+# build directory) is set. It brings window.sh's helpers, a fresh $work for
+# the sides' files and $scripts, the folder of the players' scripts.
+
+source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
+scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../net" && pwd)
+work=$(mktemp -d)
 
 # run_side NAME ROLE... : starts a runner on $scripts/NAME.txt writing to
 # $work/NAME/; its pid goes into the variable NAME_pid.
