@@ -1,7 +1,8 @@
 // Two pages, each in a browser of its own, play each other through a lobby
 // on 127.0.0.1: a whole match directly and through a TURN relay alone; a
 // page closed mid-match; a third page at a full room; two lobby processes
-// sharing their rooms through Redis. Prints the figures the README gives.
+// sharing their rooms through Redis. Prints the figures docs/benchmarks.md
+// gives (Play a friend).
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {startRedis, startTurn} from '../servers/lobby/services.mjs';
