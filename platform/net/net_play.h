@@ -76,8 +76,6 @@ public:
     std::string statusText() const;
     // Figures of the session for the terminal: bytes per second, stalls, drops.
     std::string summary() const;
-    // The longest wait for the peer beyond the pace of the program.
-    Nanoseconds longestStall() const { return longestStallSeen; }
 
 private:
     NetPlay(const NetOptions& options, std::unique_ptr<Datagrams> datagrams, KeyTimeline& keys, std::string waiting);
@@ -107,7 +105,7 @@ private:
     Nanoseconds nextLookAt = 0;
     std::uint32_t checkpoints = 0;
     std::uint32_t runningSum = 0;
-    Nanoseconds longestStallSeen = 0;
+    Nanoseconds longestStallSeen = 0;  // the longest wait for the peer beyond the program's pace
     // Real time from which the program is held back now, while it is.
     std::optional<Nanoseconds> stallFrom;
 };
