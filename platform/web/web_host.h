@@ -37,6 +37,8 @@ public:
 
     // Ends the recording, if any, once the program has stopped.
     void sessionEnded() { keys.ended(); }
+    // Ends the recording while the program goes on (its replay stops there).
+    void recordingStopped() { keys.ended(true); }
 
 private:
     // Real work happens this often at most, in virtual time, besides retraces.

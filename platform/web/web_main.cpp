@@ -1,7 +1,9 @@
 // The page program's start: the game on the page host, with the computer
-// riders the page's control chose (--computer PLAYER[:LEVEL[:SEED]]), or, in
+// riders the page's address chose (--computer PLAYER[:LEVEL[:SEED]]) and
+// those its control chooses while it runs, or, in
 // the page's test mode (--script FILE, with --typed for keys from the
 // keyboard), on the virtual clock of a key script.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -9,7 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include <emscripten/emscripten.h>
+
 #include "platform/computer_option.h"
+#include "platform/computer_riders.h"
+#include "platform/graphics_recorder.h"
 #include "platform/host.h"
 #include "platform/realtime/session_recorder.h"
 #include "platform/recording.h"
@@ -23,10 +29,17 @@ namespace {
 
 constexpr int badUsage = 2;
 
+WebHost* liveHost = nullptr;
+// The page's control may change the riders: a live session not replaying,
+// or the test mode with typed keys, playing as a person would.
+bool ridersChoosable = false;
+
 int runScripted(const char* scriptFile, bool keysTyped, void (*entry)()) {
     try {
         ScriptedWebHost host(readWholeFile(scriptFile).value_or(""), keysTyped);
+        ridersChoosable = keysTyped;
         const int code = runHeadless(host, entry);
+        ridersChoosable = false;
         std::string trace;
         for (const std::string& line : host.trace()) trace += line + '\n';
         browser::runFinished(trace.c_str());
@@ -54,6 +67,28 @@ struct LiveSession {
 // made it), so what is wrong is said without the usage.
 void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s\n", whyNot.c_str()); }
 
+
+// A computer rider the page's address asks for. A wrong one is said, and
+// played on without: a person rides, or the computer at its default level
+// when only the level or the seed is wrong.
+[[gnu::noinline]] void addAddressedRider(std::string_view text, std::vector<ComputerRequest>& riders) {
+    std::string whyNot;
+    auto request = parseComputerOption(text, whyNot);
+    if (!request) {
+        const std::string_view playerWord = text.substr(0, text.find(':'));
+        std::string unused;
+        if (std::count(text.begin(), text.end(), ':') > 2) whyNot = "it takes a player, a level and a seed at most";
+        request = makeComputerRequest(playerWord, "", "", unused);
+        tellPlayer("The address asks for computer=" + std::string(text) + ", but " + whyNot + ". " +
+                   (request ? "The computer rides player " + std::string(playerWord) + " at its usual level."
+                            : std::string("People ride both bikes.")));
+    }
+    if (request && !addComputerRequest(riders, *request, whyNot)) {
+        tellPlayer("The address chooses player " + std::to_string(request->player) +
+                   "'s computer rider twice: the first counts.");
+    }
+}
+
 // The page records every session into its own file system, for its download
 // link, and replays one it was given; false after saying why not. Out of
 // line: Asyncify instruments every frame on the stack while the program runs,
@@ -73,14 +108,11 @@ void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s
             (flag == "--record" ? recordTo : replayFrom) = argv[i + 1];
             continue;
         }
-        std::string whyNot;
-        const auto request = flag == "--computer" ? parseComputerOption(argv[i + 1], whyNot) : std::nullopt;
-        if (!request) {
-            if (whyNot.empty()) showUsage();
-            else tellPlayer(whyNot);
+        if (flag != "--computer") {
+            showUsage();
             return false;
         }
-        session.computerRiders.push_back(*request);
+        addAddressedRider(argv[i + 1], session.computerRiders);
     }
     if (!replayFrom.empty()) {
         std::string whyNot;
@@ -103,10 +135,14 @@ int runLive(int argc, char** argv, void (*entry)()) {
     LiveSession session;
     if (!prepareLive(argc, argv, session)) return badUsage;
     WebHost host({session.recorder ? &*session.recorder : nullptr, session.replay ? &*session.replay : nullptr});
+    liveHost = &host;
+    ridersChoosable = !session.replay;
     const int code = runProgram(host, [&] {
         chooseComputerRiders(session.computerRiders);
         entry();
     });
+    liveHost = nullptr;
+    ridersChoosable = false;
     host.sessionEnded();
     return code;
 }
@@ -126,9 +162,21 @@ int run(int argc, char** argv, void (*entry)()) {
 // The page learns of the end from here: a program that has yielded to the
 // page does not reach emscripten's own exit handling.
 int runOnHost(int argc, char** argv, void (*entry)()) {
+    hearDrawnText(browser::textShown);
     const int code = run(argc, argv, entry);
     browser::programEnded(code);
     return code;
 }
 
 }  // namespace platform
+
+// The page's control chose a rider for `player` (level 0: a person), for the
+// next match on: the games won stay. A recording cannot say so, so it ends
+// here. 0 when nothing changed: no game running, or a replay.
+extern "C" EMSCRIPTEN_KEEPALIVE int zolt_choose_computer(int player, int level) {
+    using namespace platform;
+    if (!ridersChoosable || player < 1 || player > 2 || level < 0 || level > computerLevels) return 0;
+    chooseComputerRider(player, {level, ComputerChoice{}.seed});
+    if (liveHost) liveHost->recordingStopped();
+    return 1;
+}
