@@ -2,9 +2,9 @@
 #include "app/menu.h"
 
 #include "match/round_loop.h"
-#include "platform/graphics.h"
-#include "platform/key_codes.h"
-#include "platform/services.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/key_codes.h"
+#include "platform/machine/services.h"
 #include "screens/instructions_screen.h"
 #include "screens/options_screen.h"
 #include "screens/title_screen.h"

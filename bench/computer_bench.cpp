@@ -10,9 +10,9 @@
 #include "match/computer_rider.h"
 #include "match/round_loop_internal.h"
 #include "match/steering.h"
-#include "platform/computer_riders.h"
-#include "platform/machine.h"
-#include "platform/services.h"
+#include "platform/machine/computer_riders.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/services.h"
 
 namespace {
 

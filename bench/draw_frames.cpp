@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
 
 namespace drawing {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/draw_frames.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "bench/draw_frames.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

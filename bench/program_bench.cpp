@@ -10,7 +10,7 @@
 
 #include "app/menu.h"
 #include "platform/headless/headless_host.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

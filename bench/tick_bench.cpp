@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "match/round_loop_internal.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
 #include "shared/settings.h"
 #include "tests/game_support/dense_arena.h"
 

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "match/arena.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
 #include "shared/settings.h"
 #include "tests/game_support/dense_arena.h"
 #include "view/view_pass.h"

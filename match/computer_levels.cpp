@@ -1,7 +1,7 @@
 // The levels' handicaps and ways of thinking.
 #include "match/computer_levels.h"
 
-#include "platform/computer_riders.h"
+#include "platform/machine/computer_riders.h"
 
 const ComputerLevel computerLevelTable[6] = {
     {"Person", 0, 0, 0, followPath},

@@ -3,10 +3,10 @@
 #include "match/computer_rider.h"
 
 #include "match/computer_tactics.h"
-#include "match/steering.h"
-#include "platform/computer_riders.h"
-#include "platform/key_codes.h"
-#include "platform/services.h"
+#include "match/steering_codes.h"
+#include "platform/machine/computer_riders.h"
+#include "platform/machine/key_codes.h"
+#include "platform/machine/services.h"
 #include "shared/arena_grid.h"
 
 namespace {
@@ -52,13 +52,6 @@ void Perceive(const MatchState& match, int player, ArenaPicture& picture) {
     picture.myHeading = rider.heading;
 }
 
-std::uint8_t SteeringKeyOf(int player, bool left) {
-    if (player == 1) {
-        return left ? 'a' : 'd';
-    }
-    return left ? '4' : '6';
-}
-
 void Drive(MatchState& match, int player) {
     ComputerRider& computer = match.computers[player];
     Remember(computer, match.riders[3 - player]);
@@ -71,7 +64,7 @@ void Drive(MatchState& match, int player) {
     const Direction heading = ChooseHeading(picture, computerLevelTable[computer.level], computer.randomState);
     const Rider& rider = match.riders[player];
     if (heading != rider.heading) {
-        computer.keyWaiting = pushComputerKey(SteeringKeyOf(player, heading == TurnLeft(rider.heading)));
+        computer.keyWaiting = pushComputerKey(steeringKeyFor(player, heading == TurnLeft(rider.heading)).codes[0]);
     }
 }
 

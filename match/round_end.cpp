@@ -3,8 +3,8 @@
 #include "match/round_end.h"
 
 #include "match/computer_rider.h"
-#include "platform/graphics.h"
-#include "platform/services.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/services.h"
 #include "screens/play_frame.h"
 #include "shared/play_screen_layout.h"
 #include "shared/settings.h"

@@ -7,9 +7,5 @@
 
 // Reads at most two waiting codes and applies the later one first.
 void ReadSteeringKeys(MatchState& match);
-// Applies one code: "4"/"K" and "6"/"M" turn rider 2, "A"/"D" rider 1.
+// Applies one code as the steering table says (steeringKeys).
 void ApplySteeringKey(std::uint8_t code, Rider riders[3]);
-// The player a code steers (1 or 2), 0 for a code that steers nobody.
-int PlayerSteeredBy(std::uint8_t code);
-// For a steering code: a left turn (else a right one).
-bool TurnsLeft(std::uint8_t code);

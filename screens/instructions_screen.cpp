@@ -1,8 +1,8 @@
 // The instructions page: fourteen centred lines, then one key back to the menu.
 #include "screens/instructions_screen.h"
 
-#include "platform/graphics.h"
-#include "platform/services.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/services.h"
 
 namespace {
 

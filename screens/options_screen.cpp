@@ -2,9 +2,9 @@
 // clearing the scores, redrawn in full after every key until a leave key.
 #include "screens/options_screen.h"
 
-#include "platform/graphics.h"
-#include "platform/key_codes.h"
-#include "platform/services.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/key_codes.h"
+#include "platform/machine/services.h"
 #include "screens/decimal_text.h"
 #include "shared/letter_case.h"
 #include "shared/settings.h"

@@ -1,7 +1,7 @@
 // The play screen around the two views: frame, labels, bikes left, radar.
 #include "screens/play_frame.h"
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "shared/play_screen_layout.h"
 #include "shared/settings.h"
 

@@ -2,8 +2,8 @@
 // the maker's line, the menu and both players' games-won counters appear.
 #include "screens/title_screen.h"
 
-#include "platform/graphics.h"
-#include "platform/services.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/services.h"
 #include "screens/decimal_text.h"
 
 namespace {

@@ -1,47 +1,60 @@
 #!/usr/bin/env bash
-# Holds every folder to the includes it may have across folders, and the
-# host libraries to the hosts that wrap them. An include of a header in
-# another folder passes only when the rules below list that folder or that
-# header for the including folder (or file); a folder's subfolders count as
-# other folders. A folder without a rule fails: a new folder says here what
-# it builds on.
+# Holds every folder to the includes it may have across folders, the host
+# libraries to the hosts that wrap them, and every unit (a header with its
+# source) out of circles. An include of a header in another folder passes
+# only when the rules below list that folder or that header for the
+# including folder (or file); a folder's subfolders count as other folders.
+# A folder without a rule fails: a new folder says here what it builds on.
+# A unit that reaches itself again through the includes of its files fails
+# wherever its parts live. Checks the tree it is given (default: this one).
 set -u
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
+
+# The platform's core, which every host builds on: files, rasteriser,
+# machine, graphics library, session formats.
+core='platform/files platform/raster platform/machine platform/graphics platform/session'
 
 # Including folder or file, then what it may include from other folders.
-rules='
-app                  match screens shared platform/graphics.h platform/key_codes.h platform/services.h
-app/main.cpp         platform/host.h
-match                view screens shared platform/computer_riders.h platform/graphics.h platform/key_codes.h platform/services.h
-view                 shared platform/graphics.h
-screens              shared platform/graphics.h platform/key_codes.h platform/services.h
-shared               platform/graphics.h
-platform
-platform/realtime    platform
-platform/headless    platform platform/net platform/realtime
-platform/net         platform platform/realtime
-platform/sdl         platform platform/realtime platform/net
-platform/web         platform platform/realtime platform/headless
-tools                platform
-bench                app match view shared platform platform/headless tests/game_support/dense_arena.h
-tests/support        platform platform/headless
-tests/game_support   match shared platform platform/headless tests/support
-tests/app            app shared platform platform/headless tests/support tests/game_support
-tests/match          match shared platform platform/headless tests/support tests/game_support
-tests/view           match view shared platform tests/support tests/game_support
-tests/screens        screens shared platform platform/headless tests/support tests/game_support
-tests/soak           match view shared platform tests/game_support
-tests/flows          platform tests/support
-tests/program        match shared platform platform/realtime platform/sdl tests/game_support
-tests/platform       platform platform/headless tests/support
-tests/platform/realtime  platform platform/realtime tests/support
-tests/platform/sdl   platform platform/sdl tests/support
-tests/platform/net   platform platform/net
-tests/platform/web   platform platform/web
-tests/net_tools      platform/net platform/realtime
-tests/fuzz           platform platform/headless platform/net
-tests/e2e            platform platform/realtime
-'
+rules="
+app                  match screens shared platform/graphics/graphics.h platform/machine/key_codes.h platform/machine/services.h
+app/main.cpp         platform/machine/host.h
+match                view screens shared platform/machine/computer_riders.h platform/graphics/graphics.h platform/machine/key_codes.h platform/machine/services.h
+view                 shared platform/graphics/graphics.h
+screens              shared platform/graphics/graphics.h platform/machine/key_codes.h platform/machine/services.h
+shared               platform/graphics/graphics.h
+platform/files
+platform/raster
+platform/machine
+platform/graphics    platform/files platform/raster platform/machine
+platform/session     platform/files platform/machine
+platform/realtime    $core
+platform/headless    $core platform/net platform/realtime
+platform/net         platform/files platform/machine platform/realtime
+platform/sdl         $core platform/realtime platform/net
+platform/web         $core platform/realtime platform/headless platform/net
+tools                $core
+bench                app match view shared $core platform/headless tests/game_support/dense_arena.h
+tests/support        $core platform/headless
+tests/game_support   match shared $core platform/headless tests/support
+tests/app            app shared $core platform/headless tests/support tests/game_support
+tests/match          match shared $core platform/headless tests/support tests/game_support
+tests/view           match view shared $core tests/support tests/game_support
+tests/screens        screens shared $core platform/headless tests/support tests/game_support
+tests/soak           match view shared $core tests/game_support
+tests/flows          $core tests/support
+tests/program        match shared $core platform/realtime platform/sdl tests/game_support
+tests/platform/graphics  platform/files platform/raster platform/machine platform/graphics tests/support
+tests/platform/machine   platform/machine tests/support
+tests/platform/session   $core platform/headless tests/support
+tests/platform/headless  $core platform/headless tests/support
+tests/platform/realtime  $core platform/realtime tests/support
+tests/platform/sdl   $core platform/sdl tests/support
+tests/platform/net   $core platform/net
+tests/platform/web   $core platform/web
+tests/net_tools      platform/machine platform/net platform/realtime
+tests/fuzz           $core platform/headless platform/net
+tests/e2e            $core platform/realtime
+"
 
 # Host libraries: an include starting with the first word only in the folders named after it.
 host_libraries='
@@ -49,14 +62,32 @@ SDL                  platform/sdl tests/platform/sdl tests/program
 emscripten           platform/web
 '
 
-sources=$(find app match view screens shared platform tools bench tests \
-               -name '*.h' -o -name '*.cpp' | sort)
+folders=$(ls -d app match view screens shared platform tools bench tests 2>/dev/null)
+sources=$(find $folders -name '*.h' -o -name '*.cpp' | sort)
 # One line per include: including file, included name, "quoted" or "angle".
 includes=$(grep -HE '^\s*#\s*include\s*["<]' $sources |
            sed -E 's/^([^:]*):\s*#\s*include\s*"([^"]*)".*/\1 \2 quoted/; s/^([^:]*):\s*#\s*include\s*<([^>]*)>.*/\1 \2 angle/')
 
 printf '%s\n' "$includes" | awk -v rules="$rules" -v libraries="$host_libraries" '
 function folder(path) { return path ~ /\// ? substr(path, 1, match(path, /\/[^\/]*$/) - 1) : "." }
+function unit(path) { sub(/\.[^.\/]*$/, "", path); return path }
+# Walks the units below u; an include back into the walk closes a circle.
+function walk(u,    targets, n, i, v, k, circle) {
+    state[u] = "walking"; path[++depth] = u
+    n = split(includesOf[u], targets, " ")
+    for (i = 1; i <= n; ++i) {
+        v = targets[i]
+        if (!(v in state)) {
+            walk(v)
+        } else if (state[v] == "walking") {
+            for (k = depth; path[k] != v; --k) {}
+            circle = v
+            for (++k; k <= depth; ++k) circle = circle " -> " path[k]
+            print "circle between units: " circle " -> " v; ++failures
+        }
+    }
+    --depth; state[u] = "done"
+}
 BEGIN {
     n = split(rules, lines, "\n")
     for (i = 1; i <= n; ++i) {
@@ -73,6 +104,14 @@ BEGIN {
         delete words
     }
     failures = 0
+}
+$3 == "quoted" {
+    fromUnit = unit($1)
+    toUnit = unit($2 ~ /\// ? $2 : folder($1) "/" $2)
+    if (fromUnit != toUnit && !((fromUnit SUBSEP toUnit) in unitEdge)) {
+        unitEdge[fromUnit SUBSEP toUnit] = 1
+        includesOf[fromUnit] = includesOf[fromUnit] " " toUnit
+    }
 }
 $3 == "angle" {
     for (name in libraryNames) {
@@ -95,6 +134,7 @@ $3 == "angle" {
     print $1 ": includes \"" $2 "\", which " from " may not"; ++failures
 }
 END {
+    for (u in includesOf) if (!(u in state)) walk(u)
     if (failures) { print "layering: 0 passed, 1 failed (the rules are in tools/check-layering.sh)"; exit 1 }
     print "layering: 1 passed, 0 failed"
 }'

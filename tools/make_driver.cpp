@@ -1,8 +1,8 @@
 // Writes the driver file EGAVGA.BGI: the VGA mode table and the modelled
-// drawing costs of platform/timing_model.h.
+// drawing costs of platform/machine/timing_model.h.
 #include <iostream>
 
-#include "platform/bgi_files.h"
+#include "platform/graphics/bgi_files.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -2,7 +2,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/bgi_files.h"
+#include "platform/graphics/bgi_files.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "shared/arena_grid.h"
 #include "shared/settings.h"
 

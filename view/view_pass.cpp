@@ -2,7 +2,7 @@
 // with no other hidden-surface handling.
 #include "view/view_pass.h"
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "shared/play_screen_layout.h"
 #include "view/faces.h"
 #include "view/view_extract.h"

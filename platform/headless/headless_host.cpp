@@ -2,15 +2,18 @@
 // the program waits for a key; time never passes in the real world.
 #include "platform/headless/headless_host.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 
+#include "platform/files/whole_file.h"
 #include "platform/headless/png_writer.h"
-#include "platform/machine.h"
-#include "platform/whole_file.h"
+#include "platform/machine/machine.h"
 
 namespace platform {
 
@@ -29,7 +32,12 @@ std::string traceTime(Nanoseconds at) {
 }  // namespace
 
 HeadlessHost::HeadlessHost(std::string_view script, std::filesystem::path outDir)
-    : commands(script::parseScript(script)), outDir(std::move(outDir)) {
+    : commands(script::parseScript(script, &cutShortAt)), outDir(std::move(outDir)) {
+    if (!this->outDir.empty()) {
+        const std::filesystem::path path = this->outDir / "trace.txt";
+        traceFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (traceFd < 0) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+    }
     for (const script::Command& command : commands) {
         if (command.kind == script::CommandKind::computer) computerRiders.push_back(command.computer);
     }
@@ -136,11 +144,19 @@ void HeadlessHost::takeShot(const std::string& name) {
     if (!outDir.empty()) writePng(outDir / (name + ".png"), shot);
     addTrace(now(), "shot " + name);
     shotTaken(name, shot);
-    shotsTaken[name] = std::move(shot);
+    if (outDir.empty()) shotsTaken[name] = std::move(shot);
 }
 
 void HeadlessHost::addTrace(Nanoseconds at, const std::string& event) {
-    traceLines.push_back(traceTime(at) + " " + event);
+    constexpr std::size_t writeEvery = 64 * 1024;
+    lastLine = traceTime(at) + " " + event;
+    if (traceFd < 0) {
+        traceLines.push_back(lastLine);
+        return;
+    }
+    unwritten += lastLine;
+    unwritten += '\n';
+    if (unwritten.size() >= writeEvery) writeTrace();
 }
 
 void HeadlessHost::finish(const ProgramStop& stop) {
@@ -148,16 +164,21 @@ void HeadlessHost::finish(const ProgramStop& stop) {
     writeTrace();
 }
 
-void HeadlessHost::writeTrace() const {
-    if (outDir.empty()) return;
-    const std::filesystem::path path = outDir / "trace.txt";
-    std::string text;
-    for (const std::string& line : traceLines) text += line + '\n';
-    errno = 0;
-    if (!writeWholeFile(path, text)) {
-        const std::string why = errno != 0 ? std::string(": ") + std::strerror(errno) : "";
-        throw std::runtime_error("cannot write " + path.string() + why);
+void HeadlessHost::writeTrace() {
+    for (std::size_t done = 0; done < unwritten.size();) {
+        const ssize_t wrote = ::write(traceFd, unwritten.data() + done, unwritten.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            unwritten.clear();
+            throw std::runtime_error("cannot write " + (outDir / "trace.txt").string() + ": " + std::strerror(errno));
+        }
+        done += static_cast<std::size_t>(wrote);
     }
+    unwritten.clear();
+}
+
+HeadlessHost::~HeadlessHost() {
+    if (traceFd >= 0) ::close(traceFd);
 }
 
 int runHeadless(HeadlessHost& host, const std::function<void()>& entry) {

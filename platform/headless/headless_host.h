@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frame.h"
-#include "platform/host.h"
-#include "platform/script.h"
+#include "platform/machine/frame.h"
+#include "platform/machine/host.h"
+#include "platform/session/script.h"
 
 namespace platform {
 
@@ -32,18 +32,27 @@ public:
 
 class HeadlessHost : public Host {
 public:
-    // Parses the script (throws ScriptError). With an empty outDir, shots are
-    // kept in memory only; otherwise each is also written as outDir/NAME.png.
+    // Parses the script (throws ScriptError). With an empty outDir, the trace
+    // and the shots are kept in memory only; otherwise each shot is written
+    // as outDir/NAME.png and the trace into outDir/trace.txt as it goes, and
+    // neither is kept: a run of any length holds what one match needs.
+    // Throws std::runtime_error when trace.txt cannot be written.
     explicit HeadlessHost(std::string_view script, std::filesystem::path outDir = {});
+    ~HeadlessHost() override;
 
     void clockAdvanced(Nanoseconds now) override;
     void waitForKeystroke() override;
     void speakerChanged(Nanoseconds at, int hz) override;
     bool openDisplay(int width, int height, std::string& whyNot) override;
 
-    // Trace lines as written to trace.txt, without newlines ("12.345 tone 256").
+    // Trace lines as written to trace.txt, without newlines ("12.345 tone 256"),
+    // and the shots, without an output directory.
     const std::vector<std::string>& trace() const { return traceLines; }
     const std::map<std::string, Frame>& shots() const { return shotsTaken; }
+    // The last trace line, with an output directory too.
+    const std::string& lastTraceLine() const { return lastLine; }
+    // A recording given as the script was cut short at this line (0: it was not).
+    int cutLine() const { return cutShortAt; }
     // The computer riders the script chose; the command line's come after
     // them and so override them.
     const std::vector<ComputerRequest>& computerRequests() const { return computerRiders; }
@@ -51,8 +60,8 @@ public:
 
     // Records the end of the run ("exit CODE" or "end") and writes trace.txt.
     void finish(const ProgramStop& stop);
-    // Writes trace.txt as it stands (also after a ScriptError).
-    void writeTrace() const;
+    // Writes out the trace as it stands (also after a ScriptError).
+    void writeTrace();
     // Runs the script inside `session` from now on (null: on the virtual clock alone).
     void runInside(LiveSession* session) { live = session; }
 
@@ -85,6 +94,12 @@ private:
     std::filesystem::path outDir;
     std::vector<std::string> traceLines;
     std::map<std::string, Frame> shotsTaken;
+    std::string lastLine;
+    int cutShortAt = 0;
+    // Trace lines not yet written, whole lines only, so that a run killed
+    // midway leaves a trace that ends with a whole line.
+    std::string unwritten;
+    int traceFd = -1;
     LiveSession* live = nullptr;
 };
 

@@ -8,20 +8,20 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files/refusal.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/net_script_session.h"
 #include "platform/net/net_play.h"
 #include "platform/realtime/session_recorder.h"
-#include "platform/recording.h"
-#include "platform/refusal.h"
+#include "platform/session/recording.h"
+#include "platform/files/refusal.h"
+#include "platform/files/whole_file.h"
 
 namespace platform {
 
 namespace {
 
 constexpr int badUsage = 2;
-constexpr int sessionEnded = 3;
-constexpr Nanoseconds startPoll = 100'000'000;
 
 struct Arguments {
     std::filesystem::path script;
@@ -97,39 +97,20 @@ int runAgainstPeer(HeadlessHost& host, const Arguments& arguments, void (*entry)
     const std::unique_ptr<net::NetPlay> network = net::NetPlay::open(*arguments.network, keys, whyNot);
     if (!network) {
         std::cerr << "zoltbikes-headless: " << whyNot << '\n';
+        attachKeyTimeline(nullptr);
         return badUsage;
     }
-    // The session's keys as both sides fed them: the match, for the runner alone.
-    std::optional<SessionRecorder> recorder;
-    if (!arguments.recordTo.empty()) {
-        recorder.emplace(arguments.recordTo, arguments.networkWords, std::vector<ComputerRequest>{});
-        keys.observe([&recorder](const TimedKeystroke& entered) { recorder->entered(entered); });
-    }
-    std::cerr << "zoltbikes-headless: " << network->waitingText() << std::endl;
-    while (!network->waitForStart(startPoll) && !network->end()) {
-    }
-    int code = sessionEnded;
-    if (!network->end()) {
-        NetScriptSession session(*network, keys, recorder ? &*recorder : nullptr);
-        host.runInside(&session);
-        code = runHeadless(host, entry);
-        host.runInside(nullptr);
-        // The trace's last line says whether the program ended by itself.
-        if (recorder) recorder->ended(now(), !host.trace().back().ends_with(" end"));
-    }
-    std::cerr << "zoltbikes-headless: " << network->summary() << '\n';
-    if (network->end()) {
-        std::cerr << "zoltbikes-headless: " << network->endText() << '\n';
-        code = sessionEnded;
-    }
+    const int code =
+        playScriptAgainstPeer(host, *network, keys, {arguments.recordTo, arguments.networkWords}, entry, std::cerr);
     attachKeyTimeline(nullptr);
     return code;
 }
 
 int runScriptFile(const Arguments& arguments, void (*entry)()) {
-    const std::optional<std::string> script = readWholeFile(arguments.script);
+    std::string whyNot;
+    const std::optional<std::string> script = readBoundedFile(arguments.script, maxScriptBytes, whyNot);
     if (!script) {
-        std::cerr << "zoltbikes-headless: cannot read " << arguments.script.string() << '\n';
+        std::cerr << "zoltbikes-headless: " << whyNot << '\n';
         return badUsage;
     }
     std::error_code error;
@@ -141,6 +122,10 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
     }
     try {
         HeadlessHost host(*script, arguments.outDir);
+        if (host.cutLine() != 0) {
+            std::cerr << "zoltbikes-headless: " << arguments.script.string() << ": " << script::cutShortText(host.cutLine())
+                      << '\n';
+        }
         for (const ComputerRequest& request : arguments.computerRiders) host.addComputerRequest(request);
         if (arguments.network) return runAgainstPeer(host, arguments, entry);
         return runHeadless(host, entry);

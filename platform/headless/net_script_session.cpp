@@ -2,6 +2,8 @@
 #include "platform/headless/net_script_session.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "platform/realtime/real_clock.h"
 
@@ -38,6 +40,35 @@ void NetScriptSession::idleUntil(Nanoseconds until) {
         const Nanoseconds wake = std::min(until, due.value_or(until));
         net.idle(std::clamp<Nanoseconds>(pacer.realAt(wake) - realNow(), 0, nsPerMs));
     }
+}
+
+int playScriptAgainstPeer(HeadlessHost& host, net::NetPlay& net, KeyTimeline& keys, const MatchRecording& recording,
+                          void (*entry)(), std::ostream& log) {
+    constexpr Nanoseconds startPoll = 100'000'000;
+    // The session's keys as both sides fed them: the match, for the runner alone.
+    std::optional<SessionRecorder> recorder;
+    if (!recording.path.empty()) {
+        recorder.emplace(recording.path, recording.given, std::vector<ComputerRequest>{});
+        keys.observe([&recorder](const TimedKeystroke& entered) { recorder->entered(entered); });
+    }
+    log << "zoltbikes-headless: " << net.waitingText() << std::endl;
+    while (!net.waitForStart(startPoll) && !net.end()) {
+    }
+    int code = sessionEndedCode;
+    if (!net.end()) {
+        NetScriptSession session(net, keys, recorder ? &*recorder : nullptr);
+        host.runInside(&session);
+        code = runHeadless(host, entry);
+        host.runInside(nullptr);
+        // The trace's last line says whether the program ended by itself.
+        if (recorder) recorder->ended(now(), !host.lastTraceLine().ends_with(" end"));
+    }
+    log << "zoltbikes-headless: " << net.summary() << '\n';
+    if (net.end()) {
+        log << "zoltbikes-headless: " << net.endText() << '\n';
+        code = sessionEndedCode;
+    }
+    return code;
 }
 
 }  // namespace platform

@@ -4,8 +4,12 @@
 // on one) play one match.
 #pragma once
 
+#include <filesystem>
+#include <ostream>
+#include <string>
+
 #include "platform/headless/headless_host.h"
-#include "platform/key_timeline.h"
+#include "platform/machine/key_timeline.h"
 #include "platform/net/net_play.h"
 #include "platform/realtime/pacer.h"
 #include "platform/realtime/session_recorder.h"
@@ -33,5 +37,22 @@ private:
     Pacer pacer;
     Nanoseconds nextWorkAt = 0;
 };
+
+// Where the keys of a match against another machine are recorded (none
+// when `path` is empty), and the options that made it, for the header.
+struct MatchRecording {
+    std::filesystem::path path;
+    std::string given;
+};
+
+// The runner's exit code when the session, not the program, ended the run.
+constexpr int sessionEndedCode = 3;
+
+// Runs `host`'s script as this side's player in `net`'s session, from the
+// wait for the peer to the end: the program's exit code, or
+// sessionEndedCode. `keys` is the timeline `net` feeds, attached to the
+// machine. What the runner says goes to `log`.
+int playScriptAgainstPeer(HeadlessHost& host, net::NetPlay& net, KeyTimeline& keys, const MatchRecording& recording,
+                          void (*entry)(), std::ostream& log);
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/frame.h"
+#include "platform/machine/frame.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/key_codes.h"
+#include "platform/machine/key_codes.h"
 
 namespace platform::net {
 
@@ -18,10 +18,9 @@ std::uint8_t steeringCode(Keystroke key) { return key.code != 0 ? key.code : key
 }  // namespace
 
 std::optional<Player> steeredBy(Keystroke key) {
-    const std::uint8_t code = steeringCode(key);
-    if (code == '4' || code == '6' || code == 'K' || code == 'M') return Player::two;
-    if (code == 'a' || code == 'A' || code == 'd' || code == 'D') return Player::one;
-    return std::nullopt;
+    const SteeringKey* steering = steeringKeyOfCode(steeringCode(key));
+    if (!steering) return std::nullopt;
+    return steering->player == 1 ? Player::one : Player::two;
 }
 
 Nanoseconds inputDelayFor(Nanoseconds roundTrip) {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 #include "platform/net/wire.h"
 
 namespace platform::net {
@@ -72,6 +72,8 @@ public:
     // known reaches that horizon, so that this side's program runs as far as
     // the peer's did. False when the count or the horizon is taken back.
     bool acceptPeerLeft(std::uint32_t keyCount, Nanoseconds peerHorizon);
+    // The peer said it left (its keys may still be on the way).
+    bool peerHasLeft() const { return peerLeft; }
     // The peer left and all its keys are here.
     bool peerFinished() const { return peerLeft && peerReceived >= peerAnnounced; }
     std::uint32_t peerKeysReceived() const { return peerReceived; }

@@ -21,23 +21,21 @@ std::uint32_t randomSession() {
 
 }  // namespace
 
-std::unique_ptr<NetPlay> NetPlay::open(const NetOptions& options, KeyTimeline& keys, std::string& whyNot) {
-    std::unique_ptr<UdpSocket> socket = options.role == Role::host
-                                            ? UdpSocket::listen(options.port, whyNot)
-                                            : UdpSocket::connect(options.address, options.port, whyNot);
-    if (!socket) return nullptr;
-    return std::unique_ptr<NetPlay>(new NetPlay(options, std::move(socket), keys));
+std::unique_ptr<NetPlay> NetPlay::over(const NetOptions& options, std::unique_ptr<Datagrams> datagrams,
+                                       KeyTimeline& keys, std::string waiting) {
+    return std::unique_ptr<NetPlay>(new NetPlay(options, std::move(datagrams), keys, std::move(waiting)));
 }
 
-NetPlay::NetPlay(const NetOptions& options, std::unique_ptr<UdpSocket> socket, KeyTimeline& keys)
-    : options(options), socket(std::move(socket)), keys(keys) {
+NetPlay::NetPlay(const NetOptions& options, std::unique_ptr<Datagrams> datagrams, KeyTimeline& keys,
+                 std::string waiting)
+    : options(options), socket(std::move(datagrams)), waiting(std::move(waiting)), keys(keys) {
     link = std::make_unique<PeerLink>(
         options.role, randomSession(), [this](std::span<const std::uint8_t> bytes) { this->socket->send(bytes); },
         realNow());
 }
 
 NetPlay::~NetPlay() {
-    if (ended != EndReason::versionMismatch) link->leave(GoodbyeReason::closed);
+    if (ended != EndReason::versionMismatch && !socket->closed()) link->leave(GoodbyeReason::closed);
 }
 
 void NetPlay::pump(Nanoseconds timeout) {
@@ -52,7 +50,7 @@ void NetPlay::pump(Nanoseconds timeout) {
         }
         link->poll(realNow());
         const Nanoseconds left = deadline - realNow();
-        if (heard || left <= 0 || link->end()) return;
+        if (heard || left <= 0 || link->end() || socket->closed()) return;
         // Sends fall due while we wait: wake for them.
         if (const auto bytes = socket->receive(std::min(left, PeerLink::sendInterval))) {
             take(*bytes);
@@ -61,9 +59,16 @@ void NetPlay::pump(Nanoseconds timeout) {
     }
 }
 
+std::optional<EndReason> NetPlay::linkEnd() const {
+    if (link->end()) return link->end();
+    const bool saidGoodbye = link->lockstep() && link->lockstep()->peerHasLeft();
+    if (socket->closed() && !saidGoodbye) return EndReason::peerLeft;
+    return std::nullopt;
+}
+
 bool NetPlay::waitForStart(Nanoseconds timeout) {
     pump(timeout);
-    if (link->end()) ended = link->end();
+    if (!ended) ended = linkEnd();
     const std::optional<Nanoseconds> start = link->startAt();
     if (ended || !start || realNow() < *start) return false;
     running = true;
@@ -71,12 +76,7 @@ bool NetPlay::waitForStart(Nanoseconds timeout) {
     return true;
 }
 
-std::string NetPlay::waitingText() const {
-    if (options.role == Role::host) {
-        return "Waiting for player 2 to join on port " + std::to_string(socket->localPort());
-    }
-    return "Calling " + options.address + " port " + std::to_string(options.port);
-}
+std::string NetPlay::waitingText() const { return waiting; }
 
 void NetPlay::typed(Keystroke key) {
     if (running) link->lockstep()->typeLocal(key, now());
@@ -152,7 +152,7 @@ void NetPlay::stop(EndReason reason) {
 }
 
 void NetPlay::stopIfEnded() {
-    if (const auto reason = link->end()) stop(*reason);
+    if (const auto reason = linkEnd()) stop(*reason);
 }
 
 std::string NetPlay::endText() const {

@@ -1,5 +1,5 @@
 // Play between two machines, for a host that runs the program in real time:
-// the socket, the session and the lockstep put together. The host hands it
+// the datagrams, the session and the lockstep put together. The host hands it
 // every keystroke typed here and tells it of every advance of the clock; it
 // keeps the clock from running past what both sides' keys are known to,
 // puts the merged keys into the host's key timeline, checks the pictures
@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/key_timeline.h"
-#include "platform/machine.h"
+#include "platform/machine/key_timeline.h"
+#include "platform/machine/machine.h"
 #include "platform/net/net_options.h"
 #include "platform/net/peer_link.h"
-#include "platform/net/udp_socket.h"
+#include "platform/net/datagrams.h"
 
 namespace platform::net {
 
@@ -27,8 +27,12 @@ public:
     // long a packet waits to be read counts in the round trip.
     static constexpr Nanoseconds pollInterval = 2'000'000;
 
-    // Opens the socket; null with the reason when it cannot.
+    // Opens the UDP socket; null with the reason when it cannot.
     static std::unique_ptr<NetPlay> open(const NetOptions& options, KeyTimeline& keys, std::string& whyNot);
+    // Over datagrams opened elsewhere (a browser's data channel), which
+    // already reach the peer; `waiting`: what the host says until the start.
+    static std::unique_ptr<NetPlay> over(const NetOptions& options, std::unique_ptr<Datagrams> datagrams,
+                                         KeyTimeline& keys, std::string waiting);
     // Says goodbye to a peer still there.
     ~NetPlay();
     NetPlay(const NetPlay&) = delete;
@@ -73,7 +77,7 @@ public:
     Nanoseconds longestStall() const { return longestStallSeen; }
 
 private:
-    NetPlay(const NetOptions& options, std::unique_ptr<UdpSocket> socket, KeyTimeline& keys);
+    NetPlay(const NetOptions& options, std::unique_ptr<Datagrams> datagrams, KeyTimeline& keys, std::string waiting);
     // Receives for at most `timeout`, then sends what is due.
     void pump(Nanoseconds timeout);
     void release();
@@ -81,9 +85,13 @@ private:
     void checkpoint(Nanoseconds now);
     [[noreturn]] void stop(EndReason reason);
     void stopIfEnded();
+    // The session's end, if any: the link's, or the way to the peer gone
+    // without a goodbye.
+    std::optional<EndReason> linkEnd() const;
 
     NetOptions options;
-    std::unique_ptr<UdpSocket> socket;
+    std::unique_ptr<Datagrams> socket;
+    std::string waiting;
     std::unique_ptr<PeerLink> link;
     KeyTimeline& keys;
     std::optional<EndReason> ended;

@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 #include "platform/net/desync_check.h"
 #include "platform/net/lockstep.h"
 #include "platform/net/wire.h"

@@ -10,27 +10,26 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
+#include "platform/net/datagrams.h"
 
 namespace platform::net {
 
-class UdpSocket {
+class UdpSocket : public Datagrams {
 public:
     // Listens on `port` of every local IPv4 address (0: any free port).
     static std::unique_ptr<UdpSocket> listen(std::uint16_t port, std::string& whyNot);
     // Sends to and hears only `host`:`port` (a name or a dotted address).
     static std::unique_ptr<UdpSocket> connect(const std::string& host, std::uint16_t port, std::string& whyNot);
-    ~UdpSocket();
+    ~UdpSocket() override;
     UdpSocket(const UdpSocket&) = delete;
     UdpSocket& operator=(const UdpSocket&) = delete;
 
-    // To the peer, or to the last sender while none is tied. Failures are
-    // dropped packets: the protocol resends.
-    void send(std::span<const std::uint8_t> bytes);
-    // The next datagram, waiting at most `timeout` (0: only what is there).
-    std::optional<std::vector<std::uint8_t>> receive(Nanoseconds timeout);
+    // To the peer, or to the last sender while none is tied.
+    void send(std::span<const std::uint8_t> bytes) override;
+    std::optional<std::vector<std::uint8_t>> receive(Nanoseconds timeout) override;
     // Ties the socket to the sender of the last datagram received.
-    void tieToLastSender();
+    void tieToLastSender() override;
     std::uint16_t localPort() const;
 
 private:

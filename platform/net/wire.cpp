@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/bgi_bytes.h"
-#include "platform/key_codes.h"
+#include "platform/files/bgi_bytes.h"
+#include "platform/machine/key_codes.h"
 
 namespace platform::net {
 

@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 
 namespace platform::net {
 

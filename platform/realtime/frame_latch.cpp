@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/machine.h"
-#include "platform/timing_model.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/timing_model.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // only when it changed.
 #pragma once
 
-#include "platform/frame.h"
+#include "platform/machine/frame.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/graphics.h"
-#include "platform/stroke_font.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/stroke_font.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // together again where they are, so that it never races to catch up.
 #pragma once
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 
 namespace platform {
 

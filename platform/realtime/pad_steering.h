@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 #include "platform/realtime/typematic.h"
 
 namespace platform {

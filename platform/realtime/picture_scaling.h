@@ -32,10 +32,21 @@ Factors prescaleFactors(int pictureWidth, int pictureHeight, const Box& box);
 
 // The picture of pictureWidth x pictureHeight at whole factors per axis,
 // centred in an output of width x height, as near 4:3 as whole factors
-// allow: the rows get the largest factor that fits the height, the columns
-// the factor nearest the 4:3 shape with it (a smaller row factor when the
-// output is too narrow for that). None when the output is smaller than the
-// picture.
+// allow: of the factors that fit, the largest picture within 5 % of 4:3, or
+// when none comes that near, the picture nearest 4:3 (the larger of two as
+// near). None when the output is smaller than the picture.
 std::optional<Box> integerBox(int pictureWidth, int pictureHeight, int width, int height);
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+// The window's size at start on a desktop whose usable area is usableWidth x
+// usableHeight. Smooth: the largest 4:3 size within 85 % of that area, or
+// 640x480 at a whole factor when one is within a tenth of it and fits with
+// a window frame. Integer: 1280x960 when that fits with a frame, else 640x480.
+WindowSize startWindowSize(Scaling scaling, int usableWidth, int usableHeight);
 
 }  // namespace platform

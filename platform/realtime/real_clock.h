@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/realtime/real_clock.h"
 
 namespace platform {

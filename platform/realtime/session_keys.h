@@ -6,10 +6,10 @@
 
 #include <optional>
 
-#include "platform/key_timeline.h"
+#include "platform/machine/key_timeline.h"
 #include "platform/realtime/pacer.h"
 #include "platform/realtime/session_recorder.h"
-#include "platform/recording.h"
+#include "platform/session/recording.h"
 
 namespace platform {
 

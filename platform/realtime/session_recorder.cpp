@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/script.h"
-#include "platform/version.h"
+#include "platform/session/script.h"
+#include "platform/session/version.h"
 
 namespace platform {
 

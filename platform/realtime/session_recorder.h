@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/computer_option.h"
-#include "platform/key_timeline.h"
+#include "platform/machine/key_timeline.h"
+#include "platform/session/computer_option.h"
 
 namespace platform {
 

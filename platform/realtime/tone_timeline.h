@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 
 namespace platform {
 

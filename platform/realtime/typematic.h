@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 
 namespace platform {
 

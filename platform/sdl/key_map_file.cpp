@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
-#include <sstream>
+#include <system_error>
 #include <utility>
 
+#include "platform/files/refusal.h"
 #include "platform/realtime/steering_keys.h"
-#include "platform/refusal.h"
+#include "platform/files/refusal.h"
+#include "platform/files/text_lines.h"
+#include "platform/files/whole_file.h"
 
 namespace platform {
 
@@ -58,16 +61,17 @@ std::optional<Keystroke> KeyMap::find(SDL_Scancode key) const {
 
 bool parseKeyMap(std::string_view text, KeyMap& map, std::string& why) {
     KeyMap parsed;
-    int number = 0;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++number;
-        if (line.empty() || line.front() == '#') continue;
+    TextLines lines(text);
+    for (std::string_view whole; lines.next(whole);) {
+        const std::string_view line = trimmed(whole);
         KeyMap::Entry entry;
+        if (holdsNul(whole)) {
+            why = "line " + std::to_string(lines.number()) + ": a NUL byte, which no key map holds";
+            return false;
+        }
+        if (line.empty() || line.front() == '#') continue;
         if (!parseLine(line, parsed, entry, why)) {
-            why = "line " + std::to_string(number) + ": " + why;
+            why = "line " + std::to_string(lines.number()) + ": " + why;
             return false;
         }
         parsed.entries.push_back(entry);
@@ -84,13 +88,15 @@ std::string keyMapPath() {
 }
 
 KeyMap loadKeyMap(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {};
-    std::ostringstream text;
-    text << file.rdbuf();
-    KeyMap map;
+    // No file is the usual case: the usual keys, without a word.
+    std::error_code absent;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, absent))) return {};
     std::string why;
-    if (!parseKeyMap(text.str(), map, why)) {
+    const std::optional<std::string> text = readBoundedFile(path, maxKeyMapBytes, why);
+    KeyMap map;
+    if (!text) {
+        std::cerr << "zoltbikes: cannot read the key map " << why << "; keeping the usual keys\n";
+    } else if (!parseKeyMap(*text, map, why)) {
         std::cerr << "zoltbikes: " << path << ": " << why << "; keeping the usual keys\n";
     }
     return map;

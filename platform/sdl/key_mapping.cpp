@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/key_codes.h"
+#include "platform/machine/key_codes.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 
 namespace platform {
 

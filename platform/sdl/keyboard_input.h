@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 #include "platform/realtime/typematic.h"
 #include "platform/sdl/key_map_file.h"
 

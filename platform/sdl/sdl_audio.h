@@ -7,7 +7,7 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 #include "platform/realtime/tone_synth.h"
 #include "platform/realtime/tone_timeline.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/palette.h"
+#include "platform/machine/palette.h"
 
 namespace platform {
 
@@ -16,17 +16,11 @@ namespace {
 constexpr int baseWidth = 640;
 constexpr int baseHeight = 480;
 
-// Room for a window manager's title bar and frame around the picture.
-constexpr int decorationAllowance = 64;
-
-// 2x the base size when the desktop has room for it and its frame, else 1x.
-int defaultScale() {
+// The window's first size, from the desktop's room (640x480 when SDL cannot tell it).
+WindowSize startSize(Scaling scaling) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return usable.w >= 2 * baseWidth + decorationAllowance &&
-                   usable.h >= 2 * baseHeight + decorationAllowance
-               ? 2
-               : 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {baseWidth, baseHeight};
+    return startWindowSize(scaling, usable.w, usable.h);
 }
 
 // Without a display SDL falls back to drawing into memory, a window that no
@@ -55,12 +49,12 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(Scaling scaling, const std::string&
     std::unique_ptr<SdlDisplay> display(new SdlDisplay);
     display->title = title;
     display->scaling = scaling;
-    const int scale = defaultScale();
+    const WindowSize size = startSize(scaling);
     // Hidden until the renderer is made, which may replace the window by one
     // of another visual: the window first shown is the one that stays.
     display->window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * baseWidth,
-                         scale * baseHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (display->window) display->renderer = SDL_CreateRenderer(display->window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!display->renderer) {
         whyNot = SDL_GetError();

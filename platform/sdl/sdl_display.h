@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/frame.h"
+#include "platform/machine/frame.h"
 
 #include "platform/realtime/picture_scaling.h"
 

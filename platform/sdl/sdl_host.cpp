@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/timing_model.h"
 #include "platform/realtime/real_clock.h"
-#include "platform/timing_model.h"
 
 namespace platform {
 

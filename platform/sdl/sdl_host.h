@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 #include "platform/net/net_play.h"
-#include "platform/sdl/gamepad_input.h"
-#include "platform/sdl/keyboard_input.h"
 #include "platform/realtime/frame_latch.h"
 #include "platform/realtime/pacer.h"
 #include "platform/realtime/session_keys.h"
+#include "platform/sdl/gamepad_input.h"
+#include "platform/sdl/keyboard_input.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 

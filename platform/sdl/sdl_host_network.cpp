@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "platform/net/udp_socket.h"
 #include "platform/realtime/notice_picture.h"
 #include "platform/realtime/real_clock.h"
 #include "platform/sdl/sdl_host.h"

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 #include "platform/realtime/session_recorder.h"
-#include "platform/recording.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/window_options.h"
+#include "platform/session/recording.h"
 
 namespace platform {
 
@@ -81,6 +81,7 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
             std::cerr << "zoltbikes: " << whyNot << '\n';
             return 2;
         }
+        if (!replay->notice.empty()) std::cerr << "zoltbikes: " << options->replayFrom.string() << ": " << replay->notice << '\n';
     }
     // Against another machine a match is always recorded, and kept for a bug
     // report should the two machines part.

@@ -1,8 +1,8 @@
 // Parsing the window program's options.
 #include "platform/sdl/window_options.h"
 
+#include "platform/files/refusal.h"
 #include "platform/realtime/session_recorder.h"
-#include "platform/refusal.h"
 
 namespace platform {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/computer_option.h"
 #include "platform/net/net_options.h"
 #include "platform/realtime/picture_scaling.h"
+#include "platform/session/computer_option.h"
 
 namespace platform {
 

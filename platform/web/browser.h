@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 
 namespace platform::browser {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/key_codes.h"
+#include "platform/machine/key_codes.h"
 
 namespace platform {
 

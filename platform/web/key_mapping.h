@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 
 namespace platform {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/whole_file.h"
 #include "platform/headless/png_writer.h"
-#include "platform/palette.h"
-#include "platform/whole_file.h"
+#include "platform/machine/palette.h"
 
 namespace platform {
 

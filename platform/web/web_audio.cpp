@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/realtime/real_clock.h"
 #include "platform/web/browser.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 #include "platform/realtime/tone_synth.h"
 #include "platform/realtime/tone_timeline.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/machine.h"
-#include "platform/palette.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/palette.h"
 #include "platform/realtime/real_clock.h"
 #include "platform/web/browser.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 #include "platform/realtime/frame_latch.h"
 #include "platform/realtime/pacer.h"
 #include "platform/realtime/session_keys.h"

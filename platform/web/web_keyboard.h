@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 #include "platform/realtime/pad_steering.h"
 #include "platform/realtime/typematic.h"
 #include "platform/web/key_mapping.h"

@@ -13,12 +13,13 @@
 
 #include <emscripten/emscripten.h>
 
-#include "platform/computer_option.h"
-#include "platform/computer_riders.h"
-#include "platform/graphics_recorder.h"
-#include "platform/host.h"
+#include "platform/files/whole_file.h"
+#include "platform/graphics/graphics_recorder.h"
+#include "platform/machine/computer_riders.h"
+#include "platform/machine/host.h"
 #include "platform/realtime/session_recorder.h"
-#include "platform/recording.h"
+#include "platform/session/computer_option.h"
+#include "platform/session/recording.h"
 #include "platform/web/browser.h"
 #include "platform/web/scripted_web_host.h"
 #include "platform/web/web_host.h"
@@ -35,8 +36,14 @@ WebHost* liveHost = nullptr;
 bool ridersChoosable = false;
 
 int runScripted(const char* scriptFile, bool keysTyped, void (*entry)()) {
+    std::string whyNot;
+    const std::optional<std::string> script = readBoundedFile(scriptFile, maxScriptBytes, whyNot);
+    if (!script) {
+        std::fprintf(stderr, "zoltbikes: %s\n", whyNot.c_str());
+        return badUsage;
+    }
     try {
-        ScriptedWebHost host(readWholeFile(scriptFile).value_or(""), keysTyped);
+        ScriptedWebHost host(*script, keysTyped);
         ridersChoosable = keysTyped;
         const int code = runHeadless(host, entry);
         ridersChoosable = false;
@@ -121,6 +128,7 @@ void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s
             tellPlayer(whyNot);
             return false;
         }
+        if (!session.replay->notice.empty()) tellPlayer(replayFrom + ": " + session.replay->notice);
         session.computerRiders = session.replay->computerRiders;
     }
     try {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/menu.h"
-#include "platform/graphics.h"
-#include "platform/graphics_recorder.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_recorder.h"
 #include "platform/headless/headless_host.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "shared/graphics_modes.h"
 #include "shared/settings.h"
 #include "tests/support/recorded_calls.h"

@@ -56,8 +56,8 @@ ends_cleanly() {
     [ "$status" -eq 0 ] || fail "$1 ended with exit code $status"
 }
 
-# The window at its default 640x480.
-start_xvfb
+# The window at its default 640x480, as on an 800x600 desktop.
+start_xvfb 800x600
 cd "$build" || fail "no build directory"
 
 # --- The session, recorded.

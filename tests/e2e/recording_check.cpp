@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "platform/machine/palette.h"
 #include "platform/realtime/picture_scaling.h"
 
 namespace {

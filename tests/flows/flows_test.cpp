@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "tests/support/golden.h"
 #include "tests/support/script_run.h"
 

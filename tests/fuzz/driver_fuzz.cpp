@@ -3,7 +3,7 @@
 // same bytes.
 #include <algorithm>
 
-#include "platform/bgi_files.h"
+#include "platform/graphics/bgi_files.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

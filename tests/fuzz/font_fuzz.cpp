@@ -3,7 +3,7 @@
 // encodes back to the same bytes.
 #include <algorithm>
 
-#include "platform/bgi_files.h"
+#include "platform/graphics/bgi_files.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

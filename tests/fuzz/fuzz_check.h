@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/bgi_bytes.h"
-#include "platform/raster.h"
-#include "platform/stroke_font.h"
+#include "platform/files/bgi_bytes.h"
+#include "platform/graphics/stroke_font.h"
+#include "platform/raster/raster.h"
 
 namespace fuzz {
 

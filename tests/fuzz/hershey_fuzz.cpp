@@ -1,7 +1,7 @@
 // Fuzzes the Hershey glyph converter the font file is built from: any text
 // is refused with a reason or converted to a font that draws without a
 // fault and survives the font file unchanged.
-#include "platform/bgi_files.h"
+#include "platform/graphics/bgi_files.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

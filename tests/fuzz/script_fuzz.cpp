@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "platform/script.h"
+#include "platform/session/script.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

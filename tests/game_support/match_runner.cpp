@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "match/round_loop_internal.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace testing_support {
 

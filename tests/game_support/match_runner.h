@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "match/match_state.h"
-#include "platform/graphics_recorder.h"
-#include "platform/host.h"
+#include "platform/graphics/graphics_recorder.h"
+#include "platform/machine/host.h"
 
 namespace testing_support {
 

@@ -1,6 +1,6 @@
 #include "tests/game_support/play_screen_fixture.h"
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "shared/settings.h"
 
 namespace testing_support {

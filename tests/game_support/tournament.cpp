@@ -6,8 +6,8 @@
 #include "match/computer_rider.h"
 #include "match/round_loop_internal.h"
 #include "match/steering.h"
-#include "platform/machine.h"
-#include "platform/services.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/services.h"
 
 namespace testing_support {
 

@@ -12,9 +12,9 @@
 #include "match/round_end.h"
 #include "match/round_loop_internal.h"
 #include "match/steering.h"
-#include "platform/computer_riders.h"
-#include "platform/machine.h"
-#include "platform/services.h"
+#include "platform/machine/computer_riders.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/services.h"
 #include "tests/game_support/play_screen_fixture.h"
 #include "tests/game_support/tournament.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/computer_riders.h"
+#include "platform/machine/computer_riders.h"
 #include "tests/game_support/tournament.h"
 
 namespace {

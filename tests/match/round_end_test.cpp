@@ -8,10 +8,10 @@
 #include <iterator>
 
 #include "match/steering.h"
-#include "platform/graphics.h"
-#include "platform/graphics_recorder.h"
-#include "platform/machine.h"
-#include "platform/services.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_recorder.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/services.h"
 #include "shared/settings.h"
 #include "tests/game_support/play_screen_fixture.h"
 #include "tests/support/frames.h"

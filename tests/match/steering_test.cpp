@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "match/steering.h"
-#include "platform/machine.h"
-#include "platform/services.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/services.h"
 #include "tests/game_support/match_runner.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_host.h"
-#include "platform/services.h"
+#include "platform/machine/services.h"
 #include "screens/instructions_screen.h"
 #include "shared/graphics_modes.h"
 #include "tests/support/golden.h"

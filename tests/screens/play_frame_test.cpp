@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "platform/graphics.h"
-#include "platform/graphics_recorder.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_recorder.h"
 #include "shared/settings.h"
 #include "tests/game_support/play_screen_fixture.h"
 #include "tests/support/frames.h"

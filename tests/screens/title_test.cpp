@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/headless/headless_host.h"
-#include "platform/services.h"
+#include "platform/machine/services.h"
 #include "screens/title_screen.h"
 #include "shared/graphics_modes.h"
 #include "tests/support/golden.h"

@@ -13,9 +13,9 @@
 
 #include "match/round_end.h"
 #include "match/round_loop_internal.h"
-#include "platform/computer_riders.h"
-#include "platform/key_codes.h"
-#include "platform/machine.h"
+#include "platform/machine/computer_riders.h"
+#include "platform/machine/key_codes.h"
+#include "platform/machine/machine.h"
 #include "shared/settings.h"
 #include "tests/game_support/match_runner.h"
 #include "view/view_extract.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/frame.h"
+#include "platform/machine/frame.h"
 
 namespace testing_support {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame.h"
+#include "platform/machine/frame.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics_recorder.h"
+#include "platform/graphics/graphics_recorder.h"
 
 namespace platform {
 // Readable failure messages.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame.h"
+#include "platform/machine/frame.h"
 #include "tests/support/trace.h"
 
 namespace testing_support {

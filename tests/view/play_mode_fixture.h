@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/graphics.h"
-#include "platform/host.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/host.h"
 #include "shared/settings.h"
 #include "tests/support/frames.h"
 

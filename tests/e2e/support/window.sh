@@ -22,15 +22,16 @@ poll() {
 
 ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
 
-# Starts Xvfb on a display it picks itself and exports DISPLAY; $xvfb is its
-# pid. A server that does not answer within 5 s is replaced by another.
+# Starts Xvfb on a display it picks itself, with a screen of $1 (WIDTHxHEIGHT,
+# 1280x1024 when not given), and exports DISPLAY; $xvfb is its pid. A server
+# that does not answer within 5 s is replaced by another.
 # Without -noreset the server resets when its last client leaves, and on a
 # loaded machine drops a client that connects meanwhile: the game started
 # just after a probe such as xdotool's would then find no display.
 start_xvfb() {
     for _ in 1 2 3; do
         rm -f "$work/display"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+        Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
         xvfb=$!
         poll 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
         export DISPLAY=":$(cat "$work/display")"

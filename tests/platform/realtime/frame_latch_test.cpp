@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
 
 namespace platform {
 namespace {

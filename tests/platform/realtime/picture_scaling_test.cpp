@@ -49,15 +49,42 @@ TEST(PictureScaling, IntegerBoxKeepsFourByThreeAsNearAsWholeFactorsAllow) {
         {640, 200, 1280, 960, Box{0, 80, 1280, 800}},      // 2x4, the nearest below 960
         {640, 200, 640, 480, Box{0, 40, 640, 400}},
         {640, 200, 2560, 1440, Box{320, 20, 1920, 1400}},  // 3x7
-        {640, 200, 3840, 2160, Box{640, 80, 2560, 2000}},  // 4x10
-        // 2x4 would be too wide: 1x3 rather than a tall 1x4.
-        {640, 200, 1000, 1080, Box{180, 240, 640, 600}},
+        {640, 200, 3840, 2160, Box{640, 80, 2560, 2000}},  // 4x10, larger than 3x7, both within 5 %
+        // Between factors none comes near: 1x2, a fifth wide, rather than 1x3, a fifth narrow.
+        {640, 200, 1000, 700, Box{180, 150, 640, 400}},
+        {640, 200, 1000, 1080, Box{180, 340, 640, 400}},
+        {640, 200, 1366, 768, Box{363, 184, 640, 400}},
         {640, 480, 600, 480, std::nullopt},
         {640, 200, 1920, 150, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(integerBox(c.pictureWidth, c.pictureHeight, c.width, c.height), c.box)
             << c.pictureWidth << "x" << c.pictureHeight << " in " << c.width << "x" << c.height;
+    }
+}
+
+TEST(PictureScaling, StartWindowFitsTheDesktopComfortably) {
+    const struct {
+        Scaling scaling;
+        int usableWidth, usableHeight;
+        WindowSize size;
+    } cases[] = {
+        {Scaling::smooth, 1366, 768, {868, 651}},
+        {Scaling::smooth, 1600, 900, {1020, 765}},
+        {Scaling::smooth, 1280, 1024, {1088, 816}},  // as wide as the desktop allows
+        {Scaling::smooth, 1920, 1080, {1280, 960}},  // twice 640x480, within a tenth of 1224x918
+        {Scaling::smooth, 1920, 1200, {1280, 960}},
+        {Scaling::smooth, 800, 600, {640, 480}},     // near 680x510
+        {Scaling::smooth, 2560, 1440, {1632, 1224}},
+        {Scaling::smooth, 800, 530, {600, 450}},     // 640x480 would not fit with its frame
+        {Scaling::smooth, 100, 100, {160, 120}},
+        {Scaling::integer, 1366, 768, {640, 480}},
+        {Scaling::integer, 1920, 1080, {1280, 960}},
+        {Scaling::integer, 1280, 1024, {640, 480}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(startWindowSize(c.scaling, c.usableWidth, c.usableHeight), c.size)
+            << c.usableWidth << "x" << c.usableHeight;
     }
 }
 

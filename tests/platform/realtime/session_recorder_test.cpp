@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/realtime/session_recorder.h"
-#include "platform/recording.h"
+#include "platform/session/recording.h"
 
 namespace {
 

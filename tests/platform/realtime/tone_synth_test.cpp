@@ -11,7 +11,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 #include "platform/realtime/tone_timeline.h"
 #include "tests/support/script_run.h"
 

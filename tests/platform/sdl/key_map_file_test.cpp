@@ -17,7 +17,7 @@ namespace {
 TEST(KeyMapFile, AGoodFileMapsEachKeyToItsPlayersSteering) {
     KeyMap map;
     std::string why;
-    ASSERT_TRUE(parseKeyMap("# cheap keyboard\n\n player1.left = q\r\nplayer1.right=E\n"
+    ASSERT_TRUE(parseKeyMap("\xEF\xBB\xBF# cheap keyboard\r\r player1.left = q\r\nplayer1.right=E\n"
                             "player2.left = Left Shift\nplayer2.right = keypad 3\nplayer1.left = Z\n",
                             map, why))
         << why;
@@ -41,7 +41,7 @@ TEST(KeyMapFile, AGoodFileMapsEachKeyToItsPlayersSteering) {
 
 TEST(KeyMapFile, ABadLineIsNamedAndNothingIsMapped) {
     const struct {
-        const char* text;
+        std::string text;
         const char* why;
     } cases[] = {
         {"player1.left = Q\nplayer1.left Q\n", "line 2: expected ACTION = KEY"},
@@ -49,6 +49,7 @@ TEST(KeyMapFile, ABadLineIsNamedAndNothingIsMapped) {
         {"player1.left = Qwerty\n", "line 1: unknown key 'Qwerty'"},
         {"player1.left =\n", "line 1: unknown key ''"},
         {"player1.left = Q\n# both\nplayer2.right = q\n", "line 3: key 'q' is mapped twice"},
+        {std::string("# x\rplayer1.left = Q\0W\n", 23), "line 2: a NUL byte"},
     };
     for (const auto& c : cases) {
         KeyMap map{{{SDL_SCANCODE_X, {}}}};

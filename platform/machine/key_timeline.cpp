@@ -1,0 +1,36 @@
+// The key timeline and the machine's one attached timeline.
+#include "platform/machine/key_timeline.h"
+
+#include <algorithm>
+
+
+namespace platform {
+
+KeyTimeline::~KeyTimeline() {
+    if (attachedClockFeed() == this) attachKeyTimeline(nullptr);
+}
+
+void KeyTimeline::add(TimedKeystroke key) {
+    if (!pending.empty()) key.at = std::max(key.at, pending.back().at);
+    pending.push_back(key);
+}
+
+std::optional<Nanoseconds> KeyTimeline::nextAt() const {
+    if (pending.empty()) return std::nullopt;
+    return pending.front().at;
+}
+
+void KeyTimeline::feedDue(Nanoseconds now) {
+    while (!pending.empty() && pending.front().at <= now) {
+        const TimedKeystroke entered{now, pending.front().key};
+        pending.pop_front();
+        pushKeystroke(entered.key);
+        for (const Observer& observer : observers) observer(entered);
+    }
+}
+
+void attachKeyTimeline(KeyTimeline* timeline) { attachClockFeed(timeline); }
+
+Nanoseconds liveStamp(Nanoseconds heardAt) { return std::max(now() + 1, heardAt); }
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// What a session sends its datagrams through: a UDP socket between two
+// desktops, a browser's unordered, unresent data channel between two pages.
+// Either may lose, reorder or duplicate datagrams; the session copes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/machine/machine.h"
+
+namespace platform::net {
+
+class Datagrams {
+public:
+    virtual ~Datagrams() = default;
+    // To the peer. Failures are dropped packets: the protocol resends.
+    virtual void send(std::span<const std::uint8_t> bytes) = 0;
+    // The next datagram, waiting at most `timeout` (0: only what is there).
+    virtual std::optional<std::vector<std::uint8_t>> receive(Nanoseconds timeout) = 0;
+    // The session has taken the sender of the last datagram as its peer.
+    virtual void tieToLastSender() {}
+    // The way to the peer is gone for good (its page was closed): nothing
+    // more will come.
+    virtual bool closed() const { return false; }
+};
+
+}  // namespace platform::net

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The window's first size on common desktops, under a virtual X server of
+# each size: it opens as large as fits comfortably (the largest 4:3 within
+# 85 % of the screen, twice 640x480 where that is near), and the title screen
+# fills it at 4:3: the title's lit part has the golden picture's shape.
+# Usage: window_sizes.sh BUILD_DIR (the directory that holds zoltbikes and bgi/).
+set -u
+build=$(cd "${1:?usage: window_sizes.sh BUILD_DIR}" && pwd)
+goldens=$(cd "$(dirname "$0")/../goldens" && pwd)
+work=$(mktemp -d)
+source "$(dirname "$0")/support/window.sh"
+trap stop_window_test EXIT
+failures=0
+fail() { echo "FAIL: $*"; cat "$work/game.err" 2>/dev/null; failures=$((failures + 1)); }
+
+# The lit part's size in a picture: "WIDTH HEIGHT" (the smooth scaling's
+# softened edges not counted).
+lit_size() { convert "$1" -fuzz 20% -format '%@' info: | sed 's/^\([0-9]*\)x\([0-9]*\)+.*/\1 \2/'; }
+shoot() { timeout 5 import -window "$window" "$1" 2>/dev/null; }
+# The title drawn whole: lit and unchanged for 0.6 s.
+title_settled() {
+    local last="" now same=0
+    for _ in $(seq 100); do
+        game_ended && return 1
+        shoot "$work/shot.png" && now=$(convert "$work/shot.png" rgb:- | md5sum) || now=""
+        if [ -n "$now" ] && [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+        last=$now
+        [ $same -ge 3 ] && [ "$(convert "$work/shot.png" -format '%[fx:maxima>0]' info:)" = 1 ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+read -r golden_width golden_height <<<"$(lit_size "$goldens/title.png")"
+cd "$work" || exit 1
+for screen in 1366x768:868x651 1600x900:1020x765 1280x1024:1088x816 1920x1080:1280x960; do
+    desktop=${screen%:*}
+    expected=${screen#*:}
+    start_xvfb "$desktop"
+    start_game "$build/zoltbikes"
+    wait_for_window
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    echo "$desktop screen: window ${WIDTH}x$HEIGHT"
+    [ "${WIDTH}x$HEIGHT" = "$expected" ] || fail "$desktop screen: window ${WIDTH}x$HEIGHT, expected $expected"
+    if title_settled; then
+        cp "$work/shot.png" "$build/window_$desktop.png"
+        read -r lit_width lit_height <<<"$(lit_size "$work/shot.png")"
+        # Scaled alike both ways, to a percent: the picture is 4:3 as the golden one is.
+        awk -v w="$lit_width" -v h="$lit_height" -v gw="$golden_width" -v gh="$golden_height" \
+            'BEGIN { r = (w / gw) / (h / gh); exit !(r > 0.99 && r < 1.01) }' ||
+            fail "$desktop screen: the title's lit part is ${lit_width}x$lit_height, golden ${golden_width}x$golden_height"
+    else
+        fail "$desktop screen: the title never settled"
+    fi
+    quit_with_q
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    xvfb=""
+done
+[ $failures -eq 0 ] && echo "window_sizes: 4 passed, 0 failed"
+[ $failures -eq 0 ]
