@@ -43,9 +43,13 @@ constexpr Names keypadKeys{{
     {"NumpadDecimal", scan::del},
 }};
 
+// By what they type, and by their place (a touch control names only that).
 // Tab is left out: it moves the page's focus.
 constexpr std::array<std::pair<std::string_view, std::uint8_t>, 4> controlKeys{{
     {"Enter", 13}, {"Escape", 27}, {"Backspace", 8}, {" ", 32},
+}};
+constexpr std::array<std::pair<std::string_view, std::uint8_t>, 3> controlPlaces{{
+    {"Escape", 27}, {"Backspace", 8}, {"Space", 32},
 }};
 
 // The characters of the places outside the letters on a US keyboard,
@@ -107,6 +111,7 @@ WebKeyMeaning meaningOfKeyPress(const WebKeyPress& press) {
         return scanCode ? stroke(0, *scanCode) : WebKeyMeaning{};
     }
     if (const auto control = lookUp(controlKeys, press.key)) return stroke(*control);
+    if (const auto control = lookUp(controlPlaces, press.code)) return stroke(*control);
     // Letters by their place, so that every layout steers and reaches the
     // menus with the keys where a US keyboard has them.
     if (press.code.size() == 4 && press.code.starts_with("Key") && press.code[3] >= 'A' && press.code[3] <= 'Z') {

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {differingPixels, downloadGzipped, openPage, readScript, root, runInPage, runNative, sleep, start, waitForPicture, waitUntil}
+import {assertSameAsNative, downloadGzipped, openPage, readScript, root, runInPage, runNative, sleep, start, waitForPicture, waitUntil}
     from './browser.mjs';
 
 let session;
@@ -16,13 +16,6 @@ before(async () => {
 after(async () => {
   await session.stop();
 });
-
-async function assertSameAsNative(page, trace, native) {
-  assert.equal(trace, native.trace);
-  for (const [name, png] of Object.entries(native.shots)) {
-    assert.equal(await differingPixels(page, name, png), 0, `${name}: pixels differ from the native runner's`);
-  }
-}
 
 // While a match runs: sixteen keys held at once, then the match goes on.
 const sixteenKeys = `untilkey
