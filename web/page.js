@@ -102,7 +102,8 @@
       event.preventDefault();
       return;
     }
-    if (down && pageOwns(event.target)) {
+    const owned = pageOwns(event.target);
+    if (down && owned) {
       if (event.key === 'Escape') {
         canvas.focus();
         event.preventDefault();
@@ -113,7 +114,9 @@
     }
     const code = zoltPage.keyStandsFor(event.code) || event.code;
     const key = code === event.code ? event.key : '';
-    if (Module.zoltHost.key(event.code, code, key, down, event)) event.preventDefault();
+    // A release always reaches the game (the key may have gone down there),
+    // but a control's own keys keep their default.
+    if (Module.zoltHost.key(event.code, code, key, down, event) && !owned) event.preventDefault();
   }
   window.addEventListener('keydown', keyEvent, true);
   window.addEventListener('keyup', keyEvent, true);
