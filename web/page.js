@@ -95,6 +95,7 @@
   };
   window.zoltPage = zoltPage;
   function keyEvent(event) {
+    event.handledMs = performance.now();
     const down = event.type === 'keydown';
     if (zoltPage.takingKey || event.key === 'Tab') return;
     if (down && event.altKey && event.code === 'KeyM') {

@@ -56,6 +56,7 @@
   function holdWhilePressed(control, code, id) {
     const pressedBy = new Set();
     control.addEventListener('pointerdown', event => {
+      event.handledMs = performance.now();
       event.preventDefault();
       control.setPointerCapture(event.pointerId);
       if (pressedBy.size === 0) {

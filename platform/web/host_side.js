@@ -44,7 +44,9 @@ Module.zoltHost = (() => {
   const host = {
     // What the page may read: frames shown, their total cost, when the first
     // picture came, the program's clock at its last yield.
-    // The delay from each input event to its keystroke, the last 50.
+    // For the last 50 input events that made a keystroke: the delay from
+    // the event to the keystroke (total), and the page's share of it, from
+    // the page's handler on (ours).
     stats: {frames: 0, frameMs: 0, firstPictureMs: null, virtualMs: 0, inputMs: []},
 
     sleep(ms, virtualMs) {
@@ -98,6 +100,7 @@ Module.zoltHost = (() => {
     // reads it.
     key(id, code, key, down, event = {}) {
       if (!runtimeInitialized) return false;
+      const handled = performance.now();
       const flags = (down ? 1 : 0) | (event.repeat ? 2 : 0) | (event.shiftKey ? 4 : 0) | (event.ctrlKey ? 8 : 0) |
                     (event.altKey ? 16 : 0) | (event.metaKey ? 32 : 0) |
                     (event.getModifierState && event.getModifierState('CapsLock') ? 64 : 0);
@@ -111,7 +114,8 @@ Module.zoltHost = (() => {
       }
       if (read && down && event.timeStamp !== undefined) {
         const inputMs = host.stats.inputMs;
-        inputMs.push(performance.now() - event.timeStamp);
+        const now = performance.now();
+        inputMs.push({total: now - event.timeStamp, ours: now - (event.handledMs ?? handled)});
         if (inputMs.length > 50) inputMs.shift();
       }
       return read;
