@@ -8,10 +8,15 @@ cd "$(dirname "$0")"
 source tools/ensure-packages.sh
 ensure_packages "${game_packages[@]}" "${test_packages[@]}" clang clang-tidy libclang-rt-14-dev valgrind xvfb xdotool x11-apps imagemagick dpkg-dev
 jobs=$(nproc)
+# CI's builds (CI=true) turn every compiler warning into an error; so does
+# every build configured below, the browser's and the fuzzers' too.
+if [[ ${CI:-} == true ]]; then export ZOLT_WERROR=ON; fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+# The browser's tests (label web) run below, once the browser build is made
+# afresh: one left from before would be judged here.
+ctest --test-dir build --output-on-failure -j"$jobs" -LE web
 
 # The soak plays 200 matches instead of its quick default. The computer
 # riders' tournaments are left out: far too slow here, and their riders play
@@ -21,7 +26,8 @@ cmake --build build/sanitize -j"$jobs"
 ZOLT_SOAK_MATCHES=200 ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -E ComputerTournament
 
 # The browser build: its programs under node against the native ones, and
-# the page in headless Chromium.
+# the page in headless Chromium, registered in the native build's ctest
+# (label web) once the browser build is there.
 # Node.js may come from outside Debian with its own npm, which Debian's npm
 # package would conflict with: ask apt for npm only when there is none.
 command -v npm >/dev/null || web_build_packages+=(npm)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/machine/computer_riders.h"
+
 // How a level weighs its three choices (straight on, left, right).
 using Planning = std::uint8_t;
 constexpr Planning followPath = 0;       // can it ride lookAhead more steps that way?
@@ -12,12 +14,11 @@ constexpr Planning weighTerritory = 2;   // how much does it reach before the ot
 constexpr Planning weighTerritoryThenRoom = 3;  // that, and once walled apart, the room as weighRoom
 
 struct ComputerLevel {
-    const char* name;
     std::uint8_t reactionTicks;  // sees the other rider as it was this many ticks ago
     std::uint8_t missOneIn;      // misses one needed turn in this many (0: never)
     std::uint8_t lookAhead;      // steps of its own way it checks (followPath)
     Planning planning;
 };
 
-// By level, 1 to 5; [0] is a person.
-extern const ComputerLevel computerLevelTable[6];
+// By level, 1 to computerLevels (their names are the platform's); [0] is a person.
+extern const ComputerLevel computerLevelTable[computerLevels + 1];

@@ -28,10 +28,11 @@ platform/machine
 platform/graphics    platform/files platform/raster platform/machine
 platform/session     platform/files platform/machine
 platform/realtime    $core
-platform/headless    $core platform/net platform/realtime
+platform/headless    $core platform/net platform/realtime platform/options
 platform/net         platform/files platform/machine platform/realtime
-platform/sdl         $core platform/realtime platform/net
-platform/web         $core platform/realtime platform/headless platform/net
+platform/options     $core platform/net platform/realtime
+platform/sdl         $core platform/realtime platform/net platform/options
+platform/web         $core platform/realtime platform/headless platform/net platform/options
 tools                $core
 bench                app match view shared $core platform/headless tests/game_support/dense_arena.h
 tests/support        $core platform/headless
@@ -48,13 +49,23 @@ tests/platform/machine   platform/machine tests/support
 tests/platform/session   $core platform/headless tests/support
 tests/platform/headless  $core platform/headless tests/support
 tests/platform/realtime  $core platform/realtime tests/support
-tests/platform/sdl   $core platform/sdl tests/support
-tests/platform/net   $core platform/net
+tests/platform/sdl   $core platform/sdl platform/options tests/support
+tests/platform/net   $core platform/net platform/realtime
 tests/platform/web   $core platform/web
 tests/net_tools      platform/machine platform/net platform/realtime
-tests/fuzz           $core platform/headless platform/net
+tests/fuzz           $core platform/headless platform/net platform/sdl
 tests/e2e            $core platform/realtime
+servers              platform/files platform/net
+tests/servers        servers platform/files platform/net
 "
+
+# The servers' JavaScript modules: an including folder (with everything below
+# it), then the folders or files its relative imports may reach. Packages and
+# node's own modules are the lockfiles' business.
+module_rules='
+servers              servers tools/serve-web.mjs
+tests/servers        servers tests/servers
+'
 
 # Host libraries: an include starting with the first word only in the folders named after it.
 host_libraries='
@@ -62,13 +73,13 @@ SDL                  platform/sdl tests/platform/sdl tests/program
 emscripten           platform/web
 '
 
-folders=$(ls -d app match view screens shared platform tools bench tests 2>/dev/null)
+folders=$(ls -d app match view screens shared platform servers tools bench tests 2>/dev/null)
 sources=$(find $folders -name '*.h' -o -name '*.cpp' | sort)
 # One line per include: including file, included name, "quoted" or "angle".
-includes=$(grep -HE '^\s*#\s*include\s*["<]' $sources |
+includes=$(grep -HE '^\s*#\s*include\s*["<]' $sources /dev/null |
            sed -E 's/^([^:]*):\s*#\s*include\s*"([^"]*)".*/\1 \2 quoted/; s/^([^:]*):\s*#\s*include\s*<([^>]*)>.*/\1 \2 angle/')
 
-printf '%s\n' "$includes" | awk -v rules="$rules" -v libraries="$host_libraries" '
+cpp_faults=$(printf '%s\n' "$includes" | awk -v rules="$rules" -v libraries="$host_libraries" '
 function folder(path) { return path ~ /\// ? substr(path, 1, match(path, /\/[^\/]*$/) - 1) : "." }
 function unit(path) { sub(/\.[^.\/]*$/, "", path); return path }
 # Walks the units below u; an include back into the walk closes a circle.
@@ -105,6 +116,7 @@ BEGIN {
     }
     failures = 0
 }
+NF < 3 { next }
 $3 == "quoted" {
     fromUnit = unit($1)
     toUnit = unit($2 ~ /\// ? $2 : folder($1) "/" $2)
@@ -133,8 +145,33 @@ $3 == "angle" {
         (($1 SUBSEP $2) in allowed) || (($1 SUBSEP to) in allowed)) next
     print $1 ": includes \"" $2 "\", which " from " may not"; ++failures
 }
-END {
-    for (u in includesOf) if (!(u in state)) walk(u)
-    if (failures) { print "layering: 0 passed, 1 failed (the rules are in tools/check-layering.sh)"; exit 1 }
-    print "layering: 1 passed, 0 failed"
-}'
+END { for (u in includesOf) if (!(u in state)) walk(u) }')
+
+# One line per relative import of a module: importing file, the file it reaches.
+module_folders=$(ls -d servers tests/servers 2>/dev/null)
+modules=$([[ -z $module_folders ]] || find $module_folders -name node_modules -prune -o \
+               \( -name '*.mjs' -o -name '*.js' \) -print | sort)
+imports=$(grep -HoE "(from|import)\s*\(?\s*['\"]\.\.?/[^'\"]*['\"]" $modules /dev/null |
+          sed -E "s/^([^:]*):.*['\"]([^'\"]*)['\"]$/\1 \2/" |
+          while read -r file name; do
+              echo "$file $(realpath -m --relative-to=. "$(dirname "$file")/$name")"
+          done)
+module_faults=$(printf '%s\n' "$imports" | awk -v rules="$module_rules" '
+function under(path, place) { return path == place || index(path, place "/") == 1 }
+BEGIN { n = split(rules, lines, "\n") }
+NF == 2 {
+    for (i = 1; i <= n; ++i) {
+        if (split(lines[i], words, " ") == 0 || !under($1, words[1])) continue
+        for (j = 2; j in words; ++j) if (under($2, words[j])) next
+        print $1 ": imports " $2 ", which " words[1] " may not"; next
+    }
+    print $1 ": no layering rule for the modules here"
+}')
+
+faults=$(printf '%s\n%s\n' "$cpp_faults" "$module_faults" | sed '/^$/d')
+if [[ -n $faults ]]; then
+    printf '%s\n' "$faults"
+    echo "layering: 0 passed, 1 failed (the rules are in tools/check-layering.sh)"
+    exit 1
+fi
+echo "layering: 1 passed, 0 failed"

@@ -16,10 +16,11 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# What building and playing the game needs.
-game_packages=(cmake make g++ pkg-config libsdl2-dev hershey-fonts-data)
-# What the headless runner, the tests and the benchmarks need besides.
-test_packages=(libpng-dev libgtest-dev googletest libbenchmark-dev)
+# What building and playing the game and its headless runner need.
+game_packages=(cmake make g++ pkg-config libsdl2-dev hershey-fonts-data libpng-dev)
+# What the tests and the benchmarks need besides (GNU time measures peak
+# memory, iproute2 sets up the network namespaces' loopback).
+test_packages=(libgtest-dev googletest libbenchmark-dev time iproute2)
 
 # What building the browser version needs (tools/build-web.sh).
 web_build_packages=(cmake make emscripten nodejs hershey-fonts-data)

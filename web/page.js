@@ -126,7 +126,10 @@
   // The computer riders: ?computer=PLAYER:LEVEL, once per player, given to
   // the program at its start; the control changes them for the next match,
   // and the address follows, for a reload.
+  // BEGIN computer levels: written from platform/machine/computer_riders.h by ZOLT_UPDATE_GOLDENS=1 ctest -R ComputerLevels
   const levels = ['Person', 'Novice', 'Amateur', 'Racer', 'Expert', 'Champion'];
+  const defaultLevel = '3';
+  // END computer levels
   const riderSelects = [...document.querySelectorAll('#computer-riders select')];
   const computerOptions = [];
   function chooseRider(player, level) {
@@ -146,13 +149,14 @@
   }
   zoltPage.chooseRider = chooseRider;
   zoltPage.riderLevel = player => Number(riderSelects[player - 1].value);
+  zoltPage.defaultLevel = Number(defaultLevel);
   for (const select of riderSelects) {
     levels.forEach((name, level) => select.add(new Option(level === 0 ? name : `Computer: ${name}`, String(level))));
     const chosen = query.getAll('computer').find(value => value.split(':')[0] === select.name);
     if (chosen) {
       // A level the program refuses leaves it at its usual level.
       const level = chosen.split(':')[1];
-      select.value = /^[1-5]$/.test(level) ? level : '3';
+      select.value = levels[Number(level)] && level !== '0' ? level : defaultLevel;
     }
     let byPointer = false;
     select.addEventListener('pointerdown', () => {

@@ -89,7 +89,7 @@
   }
   computerButton.addEventListener('click', () => {
     const other = 3 - personPlayer();
-    page.chooseRider(other, page.riderLevel(other) !== 0 ? 0 : 3);
+    page.chooseRider(other, page.riderLevel(other) !== 0 ? 0 : page.defaultLevel);
   });
 
   setTouch(query.has('touch') || coarse.matches);

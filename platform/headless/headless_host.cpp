@@ -31,10 +31,10 @@ std::string traceTime(Nanoseconds at) {
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(std::string_view script, std::filesystem::path outDir)
-    : commands(script::parseScript(script, &cutShortAt)), outDir(std::move(outDir)) {
-    if (!this->outDir.empty()) {
-        const std::filesystem::path path = this->outDir / "trace.txt";
+HeadlessHost::HeadlessHost(std::string_view script, std::filesystem::path outDirectory)
+    : commands(script::parseScript(script, &cutShortAt)), outDir(std::move(outDirectory)) {
+    if (!outDir.empty()) {
+        const std::filesystem::path path = outDir / "trace.txt";
         traceFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (traceFd < 0) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
     }
@@ -60,7 +60,7 @@ bool HeadlessHost::openDisplay(int, int, std::string&) { return true; }
 void HeadlessHost::runScript(bool programWaiting) {
     struct Running {
         bool& flag;
-        explicit Running(bool& flag) : flag(flag) { flag = true; }
+        explicit Running(bool& target) : flag(target) { flag = true; }
         ~Running() { flag = false; }
     } running(runningScript);
     while (current < commands.size() && stepCommand(commands[current], programWaiting)) {

@@ -44,6 +44,10 @@ public:
     void waitForKeystroke() override;
     void speakerChanged(Nanoseconds at, int hz) override;
     bool openDisplay(int width, int height, std::string& whyNot) override;
+    std::string fallbackFileDirectory() const override { return fileFallback; }
+    // Where to look for the run-time files when the current directory lacks
+    // them (the runner's own directory); none by default.
+    void lookForFilesIn(std::string directory) { fileFallback = std::move(directory); }
 
     // Trace lines as written to trace.txt, without newlines ("12.345 tone 256"),
     // and the shots, without an output directory.
@@ -92,6 +96,7 @@ private:
     // Set while the script runs, so that the clock it moves runs nothing.
     bool runningScript = false;
     std::filesystem::path outDir;
+    std::string fileFallback;
     std::vector<std::string> traceLines;
     std::map<std::string, Frame> shotsTaken;
     std::string lastLine;

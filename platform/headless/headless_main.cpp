@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "platform/files/refusal.h"
+#include "platform/files/whole_file.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/net_script_session.h"
+#include "platform/headless/runner_directory.h"
 #include "platform/net/net_play.h"
+#include "platform/options/host_options.h"
 #include "platform/realtime/session_recorder.h"
 #include "platform/session/recording.h"
-#include "platform/files/refusal.h"
-#include "platform/files/whole_file.h"
 
 namespace platform {
 
@@ -23,61 +24,40 @@ namespace {
 
 constexpr int badUsage = 2;
 
-struct Arguments {
+// The runner records only a match against another machine: a script alone
+// is its own recording.
+constexpr OfferedOptions offered{.record = true, .network = true};
+
+struct Arguments : HostOptions {
     std::filesystem::path script;
     std::filesystem::path outDir;
-    std::vector<ComputerRequest> computerRiders;
-    std::optional<net::NetOptions> network;
-    std::filesystem::path recordTo;  // against another machine only
-    std::string networkWords;       // the network option as given, for the recording
 };
 
 // The arguments, or nothing with the reason in `whyNot`.
 std::optional<Arguments> parseArguments(const std::vector<std::string>& args, std::string& whyNot) {
     Arguments arguments;
     for (std::size_t i = 0; i < args.size();) {
-        const std::size_t at = i;
-        if (auto network = net::readNetOption(args, i, whyNot); network && !arguments.network) {
-            arguments.network = network;
-            for (std::size_t word = at; word < i; ++word) arguments.networkWords += (word > at ? " " : "") + args[word];
-            continue;
-        } else if (!whyNot.empty()) {
-            return std::nullopt;
-        } else if (network) {
-            whyNot = "only one of --host and --join";
-            return std::nullopt;
-        }
+        const OptionRead shared = readHostOption(args, i, offered, arguments, whyNot);
+        if (shared == OptionRead::refused) return std::nullopt;
+        if (shared == OptionRead::read) continue;
         const std::string& flag = args[i];
-        const bool known = flag == "--script" || flag == "--out" || flag == "--record" || flag == "--computer";
-        if (!known) {
-            whyNot = "unknown option " + quotedWord(flag);
+        if (flag != "--script" && flag != "--out") {
+            whyNot = unknownOption(flag);
             return std::nullopt;
         }
         if (i + 1 >= args.size()) {
             whyNot = flag + " needs a value";
             return std::nullopt;
         }
-        const std::string& value = args[i + 1];
-        i += 2;
-        std::filesystem::path* path = flag == "--script" ? &arguments.script
-                                      : flag == "--out"  ? &arguments.outDir
-                                      : flag == "--record" ? &arguments.recordTo
-                                                           : nullptr;
-        if (path && !path->empty()) {
+        std::filesystem::path& path = flag == "--script" ? arguments.script : arguments.outDir;
+        if (!path.empty()) {
             whyNot = flag + " given twice";
             return std::nullopt;
         }
-        if (path) {
-            *path = value;
-            continue;
-        }
-        const auto request = parseComputerOption(value, whyNot);
-        if (!request || !addComputerRequest(arguments.computerRiders, *request, whyNot)) return std::nullopt;
+        path = args[i + 1];
+        i += 2;
     }
-    if (arguments.network && !arguments.computerRiders.empty()) {
-        whyNot = "--computer cannot ride against another machine: it would not know the computer's keys";
-        return std::nullopt;
-    }
+    if (!checkHostOptions(arguments, offered, whyNot)) return std::nullopt;
     if (!arguments.network && !arguments.recordTo.empty()) {
         whyNot = "--record is for a match against another machine; a script alone is its own recording";
         return std::nullopt;
@@ -122,6 +102,7 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
     }
     try {
         HeadlessHost host(*script, arguments.outDir);
+        host.lookForFilesIn(runnerDirectory());
         if (host.cutLine() != 0) {
             std::cerr << "zoltbikes-headless: " << arguments.script.string() << ": " << script::cutShortText(host.cutLine())
                       << '\n';

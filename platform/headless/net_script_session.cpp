@@ -9,8 +9,8 @@
 
 namespace platform {
 
-NetScriptSession::NetScriptSession(net::NetPlay& net, KeyTimeline& keys, SessionRecorder* recorder)
-    : net(net), keys(keys), recorder(recorder) {
+NetScriptSession::NetScriptSession(net::NetPlay& session, KeyTimeline& timeline, SessionRecorder* sessionRecorder)
+    : net(session), keys(timeline), recorder(sessionRecorder) {
     pacer.anchor(now(), realNow());
 }
 
@@ -55,6 +55,8 @@ int playScriptAgainstPeer(HeadlessHost& host, net::NetPlay& net, KeyTimeline& ke
     while (!net.waitForStart(startPoll) && !net.end()) {
     }
     int code = sessionEndedCode;
+    // A start that never became a match leaves no recording.
+    if (net.end() && recorder) recorder->discard();
     if (!net.end()) {
         NetScriptSession session(net, keys, recorder ? &*recorder : nullptr);
         host.runInside(&session);

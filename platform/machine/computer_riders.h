@@ -5,9 +5,39 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
-// Levels run from 1 (the weakest) to this.
-constexpr int computerLevels = 5;
+// The computer's levels as the hosts offer them, from 1 (the weakest). The
+// game keeps each level's tactics in a table of its own, one row a level;
+// the help, the manual, the README and the page list the levels as this
+// table has them (tests/platform/machine/computer_levels_test.cpp writes them anew).
+struct ComputerLevelName {
+    const char* name;
+    const char* rides;  // how it rides, in the README's table
+    const char* hint;   // the same in a few words, on the page
+};
+
+constexpr ComputerLevelName computerLevelNames[] = {
+    {"Novice",
+     "sees the other bike two steps late, looks one step ahead, and misses one needed turn in a hundred",
+     "reacts late and misses a turn now and then"},
+    {"Amateur", "sees the other bike one step late, checks six steps of its way ahead, misses one turn in two hundred",
+     "looks a few steps ahead"},
+    {"Racer", "sees at once; takes the way with the most room left to ride, close along the walls",
+     "keeps to the most room"},
+    {"Expert",
+     "races for territory: takes the way from which it reaches the most of the arena before you can, cutting you "
+     "off",
+     "races you for the arena and cuts you off"},
+    {"Champion",
+     "races for territory as the Expert; once the two bikes are walled apart, rides out its own part row by row, "
+     "close along its walls, leaving no gaps behind",
+     "also wastes no room once you are walled apart"},
+};
+
+constexpr int computerLevels = static_cast<int>(std::size(computerLevelNames));
+// The level of a rider whose level was not given.
+constexpr int defaultComputerLevel = 3;
 
 // 0 when a person rides `player` (1 or 2), else the computer's level.
 int computerLevel(int player);

@@ -1,6 +1,8 @@
-// What a session sends its datagrams through: a UDP socket between two
-// desktops, a browser's unordered, unresent data channel between two pages.
-// Either may lose, reorder or duplicate datagrams; the session copes.
+// What a session sends its datagrams through, as a transport opened it
+// (platform/net/transport.h): a UDP socket between two desktops, a browser's
+// unordered, unresent data channel between two pages. Either may lose,
+// reorder or duplicate datagrams; the session copes. Destroying it closes
+// the way.
 #pragma once
 
 #include <cstdint>

@@ -29,14 +29,27 @@ Nanoseconds inputDelayFor(Nanoseconds roundTrip) {
     return std::clamp(wholeMs, 50 * nsPerMs, 250 * nsPerMs);
 }
 
-Lockstep::Lockstep(Player local, Nanoseconds inputDelay)
-    : local(local), peer(local == Player::one ? Player::two : Player::one), delay(inputDelay), horizon(inputDelay),
+Lockstep::Lockstep(Player localPlayer, Nanoseconds inputDelay)
+    : local(localPlayer), peer(localPlayer == Player::one ? Player::two : Player::one), delay(inputDelay), horizon(inputDelay),
       // Neither side stamps a key before the delay: both may run that far at once.
       peerKnownUntil(inputDelay) {}
+
+namespace {
+
+// Takes a key stamped `at` into `recent` unless it is one too many for a second.
+bool withinRate(std::deque<Nanoseconds>& recent, Nanoseconds at) {
+    if (recent.size() >= Lockstep::mostKeysPerSecond && at - recent.front() < 1'000'000'000) return false;
+    recent.push_back(at);
+    if (recent.size() > Lockstep::mostKeysPerSecond) recent.pop_front();
+    return true;
+}
+
+}  // namespace
 
 bool Lockstep::typeLocal(Keystroke key, Nanoseconds now) {
     if (steeredBy(key) == peer || localPending.size() >= maxPendingKeys) return false;
     localClockAt(now);
+    if (!withinRate(recentLocal, horizon)) return false;
     const TimedKey stamped{horizon, key};
     lastLocalStamp = horizon;
     unacknowledged.push_back(stamped);
@@ -67,8 +80,10 @@ bool Lockstep::acceptPeer(std::uint32_t first, std::span<const TimedKey> keys, s
     const std::span<const TimedKey> fresh = keys.subspan(known);
     if (peerPending.size() + fresh.size() > maxPendingKeys) return false;
     Nanoseconds earliest = std::max(lastPeerKeyAt, peerKnownUntil);
+    std::deque<Nanoseconds> recent = recentPeer;
     for (const TimedKey& k : fresh) {
         if (k.at < earliest || !isKeystroke(k.key) || steeredBy(k.key) == local) return false;
+        if (!withinRate(recent, k.at)) return false;
         if (peerLeft && k.at > peerFinalHorizon) return false;
         earliest = k.at;
     }
@@ -78,6 +93,7 @@ bool Lockstep::acceptPeer(std::uint32_t first, std::span<const TimedKey> keys, s
     if (!peerLeft && horizonHolds && peerHorizon < peerKnownUntil) return false;
 
     peerPending.insert(peerPending.end(), fresh.begin(), fresh.end());
+    recentPeer = std::move(recent);
     lastPeerKeyAt = earliest;
     peerReceived = received;
     if (peerLeft) {

@@ -35,6 +35,10 @@ class Lockstep {
 public:
     // Peer keys known but not yet fed, at most; more is a flood.
     static constexpr std::size_t maxPendingKeys = 1024;
+    // Keys one player may give in any second of the program's time: more
+    // than a person types (a PC's key repeat gives 30 a second). More from
+    // the peer is a flood; more typed here is dropped.
+    static constexpr std::size_t mostKeysPerSecond = 40;
 
     Lockstep(Player local, Nanoseconds inputDelay);
 
@@ -42,7 +46,8 @@ public:
     Nanoseconds inputDelay() const { return delay; }
 
     // A keystroke typed here while the clock reads `now`. Keys that steer
-    // the other player are dropped (false), as are keys beyond the queue.
+    // the other player are dropped (false), as are keys beyond the queue
+    // or faster than mostKeysPerSecond.
     bool typeLocal(Keystroke key, Nanoseconds now);
     // The local clock reached `now`: the local horizon follows it.
     void localClockAt(Nanoseconds now);
@@ -64,7 +69,7 @@ public:
     // holds once its first `keyCount` keys are here. False, changing
     // nothing, when they break the peer's promises: a gap, times going
     // backwards or before its horizon, a key that steers our rider, a
-    // horizon taken back, or a flood.
+    // horizon taken back, or a flood (too many waiting, or too fast).
     bool acceptPeer(std::uint32_t first, std::span<const TimedKey> keys, std::uint32_t keyCount,
                     Nanoseconds peerHorizon);
     // The peer left after `keyCount` keys, with `peerHorizon` its last
@@ -108,6 +113,9 @@ private:
     bool peerLeft = false;
     Nanoseconds peerFinalHorizon = 0;
     std::deque<TimedKey> peerPending;
+    // Stamps of each side's last mostKeysPerSecond keys.
+    std::deque<Nanoseconds> recentLocal;
+    std::deque<Nanoseconds> recentPeer;
 };
 
 }  // namespace platform::net

@@ -14,7 +14,7 @@ namespace {
 // Bytes the kernel adds to every datagram: IPv4 and UDP headers.
 constexpr std::uint64_t headerBytes = 28;
 
-std::uint32_t randomSession() {
+std::uint32_t randomNonce() {
     std::random_device device;
     return device() | 1u;  // never 0
 }
@@ -26,11 +26,11 @@ std::unique_ptr<NetPlay> NetPlay::over(const NetOptions& options, std::unique_pt
     return std::unique_ptr<NetPlay>(new NetPlay(options, std::move(datagrams), keys, std::move(waiting)));
 }
 
-NetPlay::NetPlay(const NetOptions& options, std::unique_ptr<Datagrams> datagrams, KeyTimeline& keys,
-                 std::string waiting)
-    : options(options), socket(std::move(datagrams)), waiting(std::move(waiting)), keys(keys) {
+NetPlay::NetPlay(const NetOptions& netOptions, std::unique_ptr<Datagrams> datagrams, KeyTimeline& timeline,
+                 std::string waitingText)
+    : options(netOptions), socket(std::move(datagrams)), waiting(std::move(waitingText)), keys(timeline) {
     link = std::make_unique<PeerLink>(
-        options.role, randomSession(), [this](std::span<const std::uint8_t> bytes) { this->socket->send(bytes); },
+        options.role, randomNonce(), [this](std::span<const std::uint8_t> bytes) { this->socket->send(bytes); },
         realNow());
 }
 
@@ -106,7 +106,8 @@ void NetPlay::lookAt(Nanoseconds now, Nanoseconds dueAt) {
     checkpoint(now);
     Lockstep& steps = *link->lockstep();
     if (now >= steps.knownUntil()) {
-        const Nanoseconds began = realNow();
+        // Only the part of the wait past the moment's due time holds the program back.
+        stallFrom = std::max(realNow(), dueAt);
         while (now >= steps.knownUntil()) {
             stopIfEnded();
             if (link->peerFinished()) stop(EndReason::peerLeft);
@@ -116,8 +117,7 @@ void NetPlay::lookAt(Nanoseconds now, Nanoseconds dueAt) {
             release();
             blockedWork();
         }
-        // Only the part of the wait past the moment's due time holds the program back.
-        longestStallSeen = std::max(longestStallSeen, realNow() - std::max(began, dueAt));
+        noteStall();
         // The keys just learnt that are due now enter at this same advance.
         keys.feedDue(now);
     }
@@ -146,7 +146,15 @@ void NetPlay::idle(Nanoseconds timeout) {
 
 Nanoseconds NetPlay::runLimit() const { return running ? link->lockstep()->knownUntil() - 1 : 0; }
 
+void NetPlay::noteStall() {
+    if (!stallFrom) return;
+    longestStallSeen = std::max(longestStallSeen, realNow() - *stallFrom);
+    stallFrom.reset();
+}
+
 void NetPlay::stop(EndReason reason) {
+    // The stall that ends the match is a stall too.
+    noteStall();
     ended = reason;
     throw ProgramStop{0, true};
 }
@@ -160,6 +168,9 @@ std::string NetPlay::endText() const {
     switch (*ended) {
     case EndReason::peerLeft: return "The other player left the match.";
     case EndReason::peerSilent: return "The other machine has not answered for 5 seconds.";
+    case EndReason::peerRefused:
+        return "The other machine's packets break the rules: " + std::to_string(link->refusedInARow()) +
+               " refused in 5 seconds, none taken.";
     case EndReason::desync: return "The two machines no longer show the same match.";
     case EndReason::versionMismatch:
         return "The other machine runs network version " + std::to_string(link->peerVersion()) + ", this one " +
@@ -188,8 +199,10 @@ std::string NetPlay::summary() const {
                 std::to_string(link->lockstep()->inputDelay() / nsPerMs) + " ms, longest stall " +
                 std::to_string(longestStallSeen / nsPerMs) + " ms, ";
     }
-    return text + std::to_string(stats.malformed) + " malformed and " + std::to_string(stats.stale) +
-           " overtaken packets dropped";
+    text += std::to_string(stats.malformed) + " malformed and " + std::to_string(stats.stale) +
+            " overtaken packets dropped";
+    if (stats.otherVersions > 0) text += ", " + std::to_string(stats.otherVersions) + " calls of another version refused";
+    return text;
 }
 
 }  // namespace platform::net

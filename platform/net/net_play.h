@@ -15,19 +15,17 @@
 
 #include "platform/machine/key_timeline.h"
 #include "platform/machine/machine.h"
+#include "platform/net/datagrams.h"
 #include "platform/net/net_options.h"
 #include "platform/net/peer_link.h"
-#include "platform/net/datagrams.h"
+#include "platform/realtime/clock_partner.h"
 
 namespace platform::net {
 
-class NetPlay {
+class NetPlay final : public ClockPartner {
 public:
-    // A host waiting on other things looks at the network this often: how
-    // long a packet waits to be read counts in the round trip.
-    static constexpr Nanoseconds pollInterval = 2'000'000;
-
-    // Opens the UDP socket; null with the reason when it cannot.
+    // Opens the way to the peer that the options ask for (transportFor);
+    // null with the reason when it cannot.
     static std::unique_ptr<NetPlay> open(const NetOptions& options, KeyTimeline& keys, std::string& whyNot);
     // Over datagrams opened elsewhere (a browser's data channel), which
     // already reach the peer; `waiting`: what the host says until the start.
@@ -50,20 +48,19 @@ public:
     bool keysOnTheWay() const;
     // What the host does while the program waits on the peer (its events).
     void whileBlocked(std::function<void()> work) { blockedWork = std::move(work); }
-    // Every advance of the clock; `dueAt`: the real time at which the host
-    // paces `now`. Waits while the peer's keys are not known up to `now`.
-    void advanced(Nanoseconds now, Nanoseconds dueAt) {
-        if (running && now >= nextLookAt) lookAt(now, dueAt);
-    }
-    // The network's work without waiting.
-    void service();
     // The network's work for at most `timeout` of real time (a host with
     // nothing else to do meanwhile).
     void idle(Nanoseconds timeout);
-    // While the program waits for a key, the clock may go this far.
-    Nanoseconds runLimit() const;
-    // Real time the host's pacing should lose now (see PeerLink).
-    Nanoseconds takeHoldBack() { return link->takeHoldBack(); }
+
+    // What the host's clock keeps in step with (ClockPartner): advanced
+    // waits while the peer's keys are not known up to `now`; the hold-back
+    // is the link's (PeerLink).
+    void advanced(Nanoseconds now, Nanoseconds dueAt) override {
+        if (running && now >= nextLookAt) lookAt(now, dueAt);
+    }
+    void service() override;
+    Nanoseconds runLimit() const override;
+    Nanoseconds takeHoldBack() override { return link->takeHoldBack(); }
 
     // Set once the session is over; the program has been stopped for it.
     std::optional<EndReason> end() const { return ended; }
@@ -84,6 +81,7 @@ private:
     void lookAt(Nanoseconds now, Nanoseconds dueAt);
     void checkpoint(Nanoseconds now);
     [[noreturn]] void stop(EndReason reason);
+    void noteStall();
     void stopIfEnded();
     // The session's end, if any: the link's, or the way to the peer gone
     // without a goodbye.
@@ -104,6 +102,8 @@ private:
     std::uint32_t checkpoints = 0;
     std::uint32_t runningSum = 0;
     Nanoseconds longestStallSeen = 0;
+    // Real time from which the program is held back now, while it is.
+    std::optional<Nanoseconds> stallFrom;
 };
 
 }  // namespace platform::net

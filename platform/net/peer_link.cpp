@@ -16,8 +16,10 @@ constexpr Nanoseconds holdBackStep = 2 * nsPerMs;
 
 }  // namespace
 
-PeerLink::PeerLink(Role role, std::uint32_t session, Send send, Nanoseconds realNow)
-    : role(role), session(session), send(std::move(send)), epoch(realNow), lastValidAt(realNow) {}
+PeerLink::PeerLink(Role side, std::uint32_t nonce, Send sender, Nanoseconds realNow)
+    : role(side), send(std::move(sender)), epoch(realNow), lastValidAt(realNow) {
+    (role == Role::host ? secret.host : secret.joiner) = nonce;
+}
 
 std::uint32_t PeerLink::microseconds(Nanoseconds realNow) const {
     return static_cast<std::uint32_t>((realNow - epoch) / 1000) + 1;  // 0 stays "none"
@@ -39,20 +41,29 @@ bool PeerLink::received(std::span<const std::uint8_t> datagram, Nanoseconds real
                                                  message->body)
                                     : Verdict::malformed;
     if (verdict == Verdict::stale) ++counts.stale;
-    if (verdict == Verdict::malformed) ++counts.malformed;
+    if (verdict == Verdict::malformed || verdict == Verdict::refused) ++counts.malformed;
+    if (verdict == Verdict::refused) ++refusedSinceValid;
     if (verdict != Verdict::valid) return false;
     lastValidAt = realNow;
+    refusedSinceValid = 0;
     return true;
 }
 
 PeerLink::Verdict PeerLink::judge(const Message&, const Welcome& welcome, Nanoseconds) {
-    if (role != Role::join || welcome.session != session) return Verdict::malformed;
-    if (phase == Phase::calling) phase = Phase::measuring;
-    return Verdict::valid;
+    if (role != Role::join || welcome.secret.joiner != secret.joiner || welcome.secret.host == 0) {
+        return Verdict::malformed;
+    }
+    if (phase == Phase::calling) {
+        secret.host = welcome.secret.host;
+        phase = Phase::measuring;
+        nextSendAt = 0;
+    }
+    return welcome.secret == secret ? Verdict::valid : Verdict::malformed;
 }
 
 PeerLink::Verdict PeerLink::judge(const Message& message, const Refuse& refuse, Nanoseconds) {
-    // Only a program of another version refuses.
+    // Only a host of another version refuses, and only the call we made.
+    if (role != Role::join || phase != Phase::calling || refuse.joiner != secret.joiner) return Verdict::malformed;
     if (message.version == netVersion && refuse.version == netVersion) return Verdict::malformed;
     theirVersion = refuse.version;
     ended = EndReason::versionMismatch;
@@ -60,37 +71,50 @@ PeerLink::Verdict PeerLink::judge(const Message& message, const Refuse& refuse, 
 }
 
 PeerLink::Verdict PeerLink::judge(const Message&, const Goodbye& goodbye, Nanoseconds) {
-    if (!connected() || goodbye.session != session) return Verdict::malformed;
-    if (steps && !steps->acceptPeerLeft(goodbye.keyCount, goodbye.horizon)) return Verdict::malformed;
+    if (!connected() || goodbye.secret != secret) return Verdict::malformed;
+    if (steps && !steps->acceptPeerLeft(goodbye.keyCount, goodbye.horizon)) return Verdict::refused;
     if (goodbye.reason == GoodbyeReason::desync) ended = EndReason::desync;
     if (!steps) ended = EndReason::peerLeft;
     return Verdict::valid;
 }
 
-PeerLink::Verdict PeerLink::judge(const Message& message, const Hello& hello, Nanoseconds realNow) {
-    if (role != Role::host) return Verdict::malformed;
-    if (message.version != netVersion) {
-        transmit({netVersion, Refuse{netVersion}});
-        theirVersion = message.version;
-        ended = EndReason::versionMismatch;
+PeerLink::Verdict PeerLink::judge(const Message& message, const Hello& hello, Nanoseconds) {
+    if (role != Role::host || hello.joiner == 0) return Verdict::malformed;
+    if (phase != Phase::calling) {
+        // The joiner we took calls again when our welcome was lost.
+        if (message.version != netVersion || hello.joiner != secret.joiner) return Verdict::malformed;
+        transmit({netVersion, Welcome{secret}});
         return Verdict::valid;
     }
-    if (phase == Phase::calling) {
-        session = hello.session;
-        phase = Phase::measuring;
-        nextSendAt = realNow;
-    } else if (hello.session != session) {
-        return Verdict::malformed;  // someone else calling; we are taken
+    // Still waiting: every caller is answered, none is taken before its
+    // data shows that it heard us, and another version is told so and the
+    // wait goes on.
+    if (message.version != netVersion) {
+        transmit({netVersion, Refuse{netVersion, hello.joiner}});
+        ++counts.otherVersions;
+        return Verdict::answered;
     }
-    transmit({netVersion, Welcome{session}});
-    return Verdict::valid;
+    transmit({netVersion, Welcome{{hello.joiner, secret.host}}});
+    return Verdict::answered;
 }
 
 PeerLink::Verdict PeerLink::judge(const Message&, const Data& data, Nanoseconds realNow) {
-    if (phase == Phase::calling && role == Role::host) return Verdict::malformed;
-    if (data.session != session) return Verdict::malformed;
+    if (phase == Phase::calling && role == Role::host) {
+        // A caller's first data echoes our nonce: the call is taken.
+        if (data.secret.host != secret.host || data.secret.joiner == 0) return Verdict::malformed;
+        secret.joiner = data.secret.joiner;
+        phase = Phase::measuring;
+        nextSendAt = realNow;
+    }
+    if (phase == Phase::calling || data.secret != secret) return Verdict::malformed;
     // Overtaken on the way: a later packet said all this and more.
     if (data.sequence <= peerSequence) return Verdict::stale;
+    const Verdict verdict = judgeSessionData(data, realNow);
+    return verdict == Verdict::malformed ? Verdict::refused : verdict;
+}
+
+// Data with the session's secret: the peer's, whatever it says.
+PeerLink::Verdict PeerLink::judgeSessionData(const Data& data, Nanoseconds realNow) {
     if (peerStarted && !data.started) return Verdict::malformed;
     if (!data.started && (data.keyCount != 0 || data.clock != 0 || data.checkpoint != 0)) return Verdict::malformed;
     if (data.started && !steps) {
@@ -154,13 +178,13 @@ void PeerLink::poll(Nanoseconds realNow) {
     if (ended) return;
     if (phase == Phase::calling) {
         if (role == Role::join && realNow >= nextSendAt) {
-            transmit({netVersion, Hello{session}});
+            transmit({netVersion, Hello{secret.joiner}});
             nextSendAt = realNow + callInterval;
         }
         return;
     }
     if (realNow - lastValidAt > silenceLimit) {
-        ended = EndReason::peerSilent;
+        ended = refusedSinceValid > 0 ? EndReason::peerRefused : EndReason::peerSilent;
         return;
     }
     if (realNow >= nextSendAt) {
@@ -172,7 +196,7 @@ void PeerLink::poll(Nanoseconds realNow) {
 
 void PeerLink::sendData(Nanoseconds realNow) {
     Data d;
-    d.session = session;
+    d.secret = secret;
     d.sequence = ++sequence;
     d.sentAtUs = microseconds(realNow);
     d.echoUs = echoUs;
@@ -196,7 +220,7 @@ void PeerLink::leave(GoodbyeReason reason) {
     if (!connected()) return;
     const std::uint32_t keyCount = steps ? steps->localKeyCount() : 0;
     const Nanoseconds horizon = steps ? steps->localHorizon() : 0;
-    for (int i = 0; i < goodbyeCopies; ++i) transmit({netVersion, Goodbye{session, reason, keyCount, horizon}});
+    for (int i = 0; i < goodbyeCopies; ++i) transmit({netVersion, Goodbye{secret, reason, keyCount, horizon}});
 }
 
 void PeerLink::judgeLead(Nanoseconds realNow) {

@@ -25,6 +25,7 @@ enum class Role { host, join };
 enum class EndReason {
     peerLeft,         // the other side closed its program
     peerSilent,       // nothing valid from it for silenceLimit
+    peerRefused,      // its packets came for silenceLimit, all breaking the rules
     desync,           // the two pictures differ
     versionMismatch,  // the other side runs another version
 };
@@ -36,6 +37,7 @@ struct LinkStats {
     std::uint64_t packetsReceived = 0;
     std::uint64_t malformed = 0;  // dropped: not a valid message, or one that breaks a promise
     std::uint64_t stale = 0;      // dropped: overtaken by a later packet
+    std::uint64_t otherVersions = 0;  // calls of another version, refused
 };
 
 class PeerLink {
@@ -50,11 +52,11 @@ public:
     // A goodbye goes this many times, for the losses.
     static constexpr int goodbyeCopies = 3;
 
-    // `session`: a random tag the joiner calls with (the host's is unused).
-    PeerLink(Role role, std::uint32_t session, Send send, Nanoseconds realNow);
+    // `nonce`: this side's random half of the session's secret (never 0).
+    PeerLink(Role role, std::uint32_t nonce, Send send, Nanoseconds realNow);
 
     // A datagram from the peer. True when it was a valid message of this
-    // session (the host then knows the address to answer).
+    // session (a host that has taken the call then knows the address to answer).
     bool received(std::span<const std::uint8_t> datagram, Nanoseconds realNow);
     // Sends what is due and notices silence.
     void poll(Nanoseconds realNow);
@@ -79,6 +81,8 @@ public:
     // than what is known.
     bool peerFinished() const { return steps && steps->peerFinished(); }
     std::uint16_t peerVersion() const { return theirVersion; }
+    // Packets of this session refused since the last valid one.
+    std::uint64_t refusedInARow() const { return refusedSinceValid; }
     // Smoothed round trip (0 until measured).
     Nanoseconds roundTrip() const { return smoothedRoundTrip; }
     // How much real time our clock should lose now to stay level with the
@@ -91,7 +95,9 @@ public:
 private:
     enum class Phase { calling, measuring, running };
 
-    enum class Verdict { valid, stale, malformed };
+    // refused: the session's own packet, breaking its rules; answered: a
+    // call answered, not yet taken.
+    enum class Verdict { valid, stale, malformed, refused, answered };
 
     void transmit(const Message& message);
     void sendData(Nanoseconds realNow);
@@ -101,12 +107,14 @@ private:
     Verdict judge(const Message& message, const Refuse& refuse, Nanoseconds realNow);
     Verdict judge(const Message& message, const Data& data, Nanoseconds realNow);
     Verdict judge(const Message& message, const Goodbye& goodbye, Nanoseconds realNow);
+    Verdict judgeSessionData(const Data& data, Nanoseconds realNow);
     void measure(const Data& data, Nanoseconds realNow);
     void begin(Nanoseconds inputDelay, Nanoseconds realNow);
     std::uint32_t microseconds(Nanoseconds realNow) const;
 
     Role role;
-    std::uint32_t session;
+    // This side's half is known from the start, the other's from the handshake.
+    Secret secret;
     Send send;
     Nanoseconds epoch;
     Phase phase = Phase::calling;
@@ -129,6 +137,7 @@ private:
     // Peer clock minus real time, by arrival, for the last packets.
     std::deque<Nanoseconds> peerOffsets;
     Nanoseconds holdBack = 0;
+    std::uint64_t refusedSinceValid = 0;
     LinkStats counts;
 };
 

@@ -33,7 +33,7 @@ public:
     std::uint16_t localPort() const;
 
 private:
-    explicit UdpSocket(int fd) : fd(fd) {}
+    explicit UdpSocket(int socketFd) : fd(socketFd) {}
 
     int fd;
     bool tied = false;

@@ -18,7 +18,10 @@ enum class Type : std::uint8_t { hello = 1, welcome = 2, refuse = 3, data = 4, g
 
 constexpr std::uint8_t magic0 = 'Z';
 constexpr std::uint8_t magic1 = 'B';
-constexpr std::size_t dataFixedSize = 5 + 4 * 5 + 1 + 2 + 8 + 8 + 4 * 5 + 1;
+constexpr std::size_t dataFixedSize = 5 + 8 + 4 * 4 + 1 + 2 + 8 + 8 + 4 * 5 + 1;
+constexpr std::size_t legacyRefuseSize = 7;
+constexpr std::size_t refuseSize = 11;
+constexpr std::size_t goodbyeSize = 26;
 constexpr std::size_t keySize = 10;
 
 // Virtual times are never negative and never near the end of the range.
@@ -37,8 +40,20 @@ bool getTime(ByteReader& in, Nanoseconds& time) {
     return true;
 }
 
+void putSecret(ByteWriter& out, const Secret& secret) {
+    out.put(secret.joiner, 4);
+    out.put(secret.host, 4);
+}
+
+Secret getSecret(ByteReader& in) {
+    Secret secret;
+    secret.joiner = static_cast<std::uint32_t>(in.get(4));
+    secret.host = static_cast<std::uint32_t>(in.get(4));
+    return secret;
+}
+
 void putData(ByteWriter& out, const Data& d) {
-    out.put(d.session, 4);
+    putSecret(out, d.secret);
     out.put(d.sequence, 4);
     out.put(d.sentAtUs, 4);
     out.put(d.echoUs, 4);
@@ -63,7 +78,7 @@ void putData(ByteWriter& out, const Data& d) {
 std::optional<Data> getData(ByteReader& in, std::size_t size) {
     if (size < dataFixedSize) return std::nullopt;
     Data d;
-    d.session = static_cast<std::uint32_t>(in.get(4));
+    d.secret = getSecret(in);
     d.sequence = static_cast<std::uint32_t>(in.get(4));
     d.sentAtUs = static_cast<std::uint32_t>(in.get(4));
     d.echoUs = static_cast<std::uint32_t>(in.get(4));
@@ -113,19 +128,21 @@ std::vector<std::uint8_t> encode(const Message& message) {
             using T = std::decay_t<decltype(body)>;
             if constexpr (std::is_same_v<T, Hello>) {
                 out.put(static_cast<int>(Type::hello), 1);
-                out.put(body.session, 4);
+                out.put(body.joiner, 4);
             } else if constexpr (std::is_same_v<T, Welcome>) {
                 out.put(static_cast<int>(Type::welcome), 1);
-                out.put(body.session, 4);
+                putSecret(out, body.secret);
             } else if constexpr (std::is_same_v<T, Refuse>) {
                 out.put(static_cast<int>(Type::refuse), 1);
                 out.put(body.version, 2);
+                // Versions before 3 read only the refusal without a nonce.
+                if (body.joiner != 0) out.put(body.joiner, 4);
             } else if constexpr (std::is_same_v<T, Data>) {
                 out.put(static_cast<int>(Type::data), 1);
                 putData(out, body);
             } else {
                 out.put(static_cast<int>(Type::goodbye), 1);
-                out.put(body.session, 4);
+                putSecret(out, body.secret);
                 out.put(static_cast<int>(body.reason), 1);
                 out.put(body.keyCount, 4);
                 putTime(out, body.horizon);
@@ -149,13 +166,18 @@ std::optional<Message> decode(std::span<const std::uint8_t> datagram) {
         if (size != 9) return std::nullopt;
         message.body = Hello{static_cast<std::uint32_t>(in.get(4))};
         return message;
-    case Type::refuse:
-        if (size != 7) return std::nullopt;
-        message.body = Refuse{static_cast<std::uint16_t>(in.get(2))};
+    case Type::refuse: {
+        if (size != legacyRefuseSize && size != refuseSize) return std::nullopt;
+        Refuse refuse;
+        refuse.version = static_cast<std::uint16_t>(in.get(2));
+        refuse.joiner = size == refuseSize ? static_cast<std::uint32_t>(in.get(4)) : 0;
+        if (size == refuseSize && refuse.joiner == 0) return std::nullopt;
+        message.body = refuse;
         return message;
+    }
     case Type::welcome:
-        if (!ours || size != 9) return std::nullopt;
-        message.body = Welcome{static_cast<std::uint32_t>(in.get(4))};
+        if (!ours || size != 13) return std::nullopt;
+        message.body = Welcome{getSecret(in)};
         return message;
     case Type::data: {
         if (!ours) return std::nullopt;
@@ -165,9 +187,9 @@ std::optional<Message> decode(std::span<const std::uint8_t> datagram) {
         return message;
     }
     case Type::goodbye: {
-        if (!ours || size != 22) return std::nullopt;
+        if (!ours || size != goodbyeSize) return std::nullopt;
         Goodbye goodbye;
-        goodbye.session = static_cast<std::uint32_t>(in.get(4));
+        goodbye.secret = getSecret(in);
         const std::uint64_t reason = in.get(1);
         if (reason != 1 && reason != 2) return std::nullopt;
         goodbye.reason = static_cast<GoodbyeReason>(reason);

@@ -4,6 +4,12 @@
 // layout in every version, so that a mismatch can always be told apart from
 // garbage and reported; the other types are read only at our own version.
 //
+// The session's secret is a random nonce from each side: the joiner's goes
+// in its hello, the host's comes back in the welcome, and every later packet
+// carries both. Only packets with the secret count, so a stranger, even one
+// that forges the peer's address, can neither take a waiting host (it never
+// sees the welcome) nor end or disturb a session.
+//
 // decode() never trusts its input: sizes, counts, key codes and the order of
 // key times are checked, and anything off gives no message at all.
 #pragma once
@@ -20,24 +26,35 @@ namespace platform::net {
 
 // Raised whenever the wire or the game's behaviour changes: two programs
 // of different versions cannot play the same match.
-constexpr std::uint16_t netVersion = 2;
+constexpr std::uint16_t netVersion = 3;
 
 constexpr std::size_t maxDatagram = 512;
 constexpr std::size_t maxKeysPerPacket = 32;
 
-// The joiner calls; `session` is its random tag, echoed in every later packet.
+// Both sides' nonces, in every packet after the hello.
+struct Secret {
+    std::uint32_t joiner = 0;
+    std::uint32_t host = 0;
+    bool operator==(const Secret&) const = default;
+};
+
+// The joiner calls with its nonce.
 struct Hello {
-    std::uint32_t session = 0;
+    std::uint32_t joiner = 0;
 };
 
-// The host takes the call.
+// The host answers a call with its own nonce; the call is taken once the
+// joiner's data echoes it.
 struct Welcome {
-    std::uint32_t session = 0;
+    Secret secret;
 };
 
-// The version does not match; `version` is the refusing side's.
+// The version does not match; `version` is the refusing side's, `joiner`
+// the nonce of the hello it answers (0 in the layout of versions before 3,
+// which no session trusts).
 struct Refuse {
     std::uint16_t version = 0;
+    std::uint32_t joiner = 0;
 };
 
 // A keystroke stamped with the virtual time from which it counts.
@@ -49,7 +66,7 @@ struct TimedKey {
 // The steady stream, about every 10 ms each way: the clock, the horizon,
 // the keys not yet acknowledged, round-trip echoes and the page checksum.
 struct Data {
-    std::uint32_t session = 0;
+    Secret secret;
     std::uint32_t sequence = 0;    // of this packet; later packets count up
     std::uint32_t sentAtUs = 0;    // sender's real time, microseconds, wrapping
     std::uint32_t echoUs = 0;      // sentAtUs of the latest packet received
@@ -74,7 +91,7 @@ enum class GoodbyeReason : std::uint8_t { closed = 1, desync = 2 };
 // `horizon` allows (its last horizon, which a lost or late data packet may
 // not have told).
 struct Goodbye {
-    std::uint32_t session = 0;
+    Secret secret;
     GoodbyeReason reason = GoodbyeReason::closed;
     std::uint32_t keyCount = 0;
     Nanoseconds horizon = 0;

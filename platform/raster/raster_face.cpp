@@ -48,9 +48,9 @@ inline void writeBoth(std::uint8_t* row, const Ink& ink, Span a, Span b) {
 // value to be reloaded after each store.
 class FaceWriter {
 public:
-    FaceWriter(const Canvas& canvas, std::uint8_t colour)
+    FaceWriter(const Canvas& canvas, std::uint8_t fillColour)
         : pixels(canvas.pixels), pitch(canvas.pitch), clipLeft(canvas.clipLeft),
-          clipRight(canvas.clipRight), clipTop(canvas.clipTop), clipBottom(canvas.clipBottom), colour(colour) {}
+          clipRight(canvas.clipRight), clipTop(canvas.clipTop), clipBottom(canvas.clipBottom), colour(fillColour) {}
 
     FilledShape drawn{0, 0};
 
@@ -124,7 +124,8 @@ private:
 // drawing one pixel per step of its longer extent.
 class InsideFace {
 public:
-    InsideFace(const Canvas& canvas, std::uint8_t colour) : pixels(canvas.pixels), pitch(canvas.pitch), colour(colour) {}
+    InsideFace(const Canvas& canvas, std::uint8_t fillColour)
+        : pixels(canvas.pixels), pitch(canvas.pitch), colour(fillColour) {}
 
     // Returns the pixels filled and outlined.
     FilledShape draw(Side a, Side b) {

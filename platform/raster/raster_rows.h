@@ -73,8 +73,8 @@ inline Division divide(Coord n, Coord d) {
 // and a remainder; the step comes divided by d too, so that no step divides.
 class SteppedQuotient {
 public:
-    SteppedQuotient(Division start, Coord divisor, Division step)
-        : quotient(start.quotient), remainder(start.remainder), divisor(divisor),
+    SteppedQuotient(Division start, Coord divideBy, Division step)
+        : quotient(start.quotient), remainder(start.remainder), divisor(divideBy),
           quotientStep(step.quotient), remainderStep(step.remainder) {}
     Coord value() const { return quotient; }
     void forward() {

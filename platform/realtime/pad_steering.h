@@ -22,7 +22,7 @@ public:
     static constexpr int stickPressAt = 16'384;    // half-way over on either side
     static constexpr int stickReleaseAt = 8'192;   // back within a quarter: the dead zone
 
-    explicit PadSteering(Sink sink) : sink(std::move(sink)) {}
+    explicit PadSteering(Sink keystrokeSink) : sink(std::move(keystrokeSink)) {}
 
     // `pad` is the host's id for it. True when it was given a player.
     bool attached(int pad);

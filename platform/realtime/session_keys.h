@@ -49,6 +49,8 @@ public:
     std::optional<Nanoseconds> lookWhileWaiting(const Pacer& pacer, Nanoseconds reached, Nanoseconds wakeAt);
     // The host ends the session (ProgramStop, by the host).
     [[noreturn]] void stop();
+    // stop() has ended it (the window closed, a replay over).
+    bool stopped() const { return stoppedByHost; }
     // The program has stopped (`stoppedElsewhere`: by something other than
     // the program or stop(), as a session with another machine ending): the
     // recording ends, and nothing after it is recorded.

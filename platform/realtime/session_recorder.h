@@ -1,13 +1,13 @@
 // Writes a session's keystrokes as a runner script while it runs: a header
 // comment, one `at` line per keystroke with the clock at which it entered the
 // buffer, a bare `at` line whenever a second of virtual time has passed
-// without one, and a last line for the end. Every line is flushed when
-// written, so a crash or a closed window loses at most the last second.
+// without one, and a last line for the end. Every line goes to the file in
+// one write when it happens, so a crash or a closed window loses at most the
+// last second, and a full disk cuts the file between lines wherever the
+// system allows.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +22,15 @@ public:
 
     // Creates `file` (and the directories above it) and writes the header:
     // version, date and `options` (the command line) in a comment, then the
-    // computer riders as the commands that choose them again.
-    // Throws std::runtime_error when it cannot.
+    // computer riders as the commands that choose them again. A file that is
+    // there already is never written into: "-2", "-3"... is added to the
+    // name instead (path() tells the one taken). Throws std::runtime_error
+    // when it cannot, or when `file` names something other than a file.
     SessionRecorder(std::filesystem::path file, const std::string& options,
                     const std::vector<ComputerRequest>& computerRiders = {});
+    ~SessionRecorder();
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
 
     void entered(const TimedKeystroke& key);
     // The clock stands at `now`.
@@ -35,16 +40,16 @@ public:
     void ended(Nanoseconds at, bool byProgram);
 
     const std::filesystem::path& path() const { return file; }
+    // The session never became one worth keeping: the file goes, and
+    // nothing more is written.
+    void discard();
 
 private:
-    void writeLine(const std::string& line);
-
-    struct FileCloser {
-        void operator()(std::FILE* open) const { std::fclose(open); }
-    };
+    bool writeLine(const std::string& line);
 
     std::filesystem::path file;
-    std::unique_ptr<std::FILE, FileCloser> out;
+    int out = -1;
+    bool started = false;  // the header is written: a failure from now on is said as it comes
     Nanoseconds lastLineAt = 0;
     bool failed = false;
 };

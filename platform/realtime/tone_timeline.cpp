@@ -8,8 +8,8 @@
 
 namespace platform {
 
-ToneTimeline::ToneTimeline(int sampleRate, Nanoseconds latency, Nanoseconds minimumLead)
-    : sampleRate(sampleRate),
+ToneTimeline::ToneTimeline(int samplesPerSecond, Nanoseconds latency, Nanoseconds minimumLead)
+    : sampleRate(samplesPerSecond),
       latencySamples(samplesIn(latency)),
       minimumLeadSamples(samplesIn(minimumLead)),
       driftSamples(samplesIn((latency - minimumLead) / 2)) {}

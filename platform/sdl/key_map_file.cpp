@@ -10,10 +10,9 @@
 #include <utility>
 
 #include "platform/files/refusal.h"
-#include "platform/realtime/steering_keys.h"
-#include "platform/files/refusal.h"
 #include "platform/files/text_lines.h"
 #include "platform/files/whole_file.h"
+#include "platform/realtime/steering_keys.h"
 
 namespace platform {
 

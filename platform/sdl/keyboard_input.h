@@ -19,7 +19,7 @@ public:
     using Sink = std::function<void(Keystroke)>;
     enum class HostRequest { none, toggleFullscreen };
 
-    explicit KeyboardInput(Sink sink) : sink(std::move(sink)) {}
+    explicit KeyboardInput(Sink keystrokeSink) : sink(std::move(keystrokeSink)) {}
     // From now on the keys in `map` give their keystroke in place of their own.
     void remap(KeyMap map) { keys = std::move(map); }
 

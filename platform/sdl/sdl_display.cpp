@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "platform/machine/palette.h"
 
@@ -38,12 +39,26 @@ void chooseVisibleVideoDrivers() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
+// Why no video driver started, in the user's terms: SDL's own words name
+// only the drivers it tried ("x11,KMSDRM not available").
+std::string whyNoDisplay() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return SDL_GetError();  // the user's own choice
+    std::vector<std::string> named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(variable);
+        if (value && *value) named.push_back(std::string("the display ") + value + " named by " + variable);
+    }
+    if (named.empty()) return "no display is named: DISPLAY is not set";
+    if (named.size() == 1) return named[0] + " could not be opened";
+    return "neither " + named[0] + " nor " + named[1] + " could be opened";
+}
+
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(Scaling scaling, const std::string& title, std::string& whyNot) {
     chooseVisibleVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        whyNot = SDL_GetError();
+        whyNot = whyNoDisplay();
         return nullptr;
     }
     std::unique_ptr<SdlDisplay> display(new SdlDisplay);
@@ -69,8 +84,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(Scaling scaling, const std::string&
 }
 
 SdlDisplay::~SdlDisplay() {
-    if (target) SDL_DestroyTexture(target);
-    if (picture) SDL_DestroyTexture(picture);
+    for (const KeptTexture& each : kept) SDL_DestroyTexture(each.texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -123,16 +137,8 @@ bool SdlDisplay::upload(const Frame& frame) {
     pictureWidth = frame.width;
     pictureHeight = frame.height;
     if (frame.pixels.empty()) return true;
-    int width = 0;
-    int height = 0;
-    if (picture) SDL_QueryTexture(picture, nullptr, nullptr, &width, &height);
-    if (width != frame.width || height != frame.height) {
-        if (picture) SDL_DestroyTexture(picture);
-        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                    frame.height);
-        if (!picture) return false;
-        SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
-    }
+    picture = textureOfSize(SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
+    if (!picture) return false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(picture, nullptr, &pixels, &pitch) != 0) return false;
@@ -155,14 +161,28 @@ bool SdlDisplay::prepareTarget(int outputWidth, int outputHeight) {
     int height = pictureHeight * factors.y;
     if (info.max_texture_width > 0) width = std::min(width, info.max_texture_width);
     if (info.max_texture_height > 0) height = std::min(height, info.max_texture_height);
-    if (target && width == targetWidth && height == targetHeight) return true;
-    if (target) SDL_DestroyTexture(target);
-    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!target) return false;
-    SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
-    targetWidth = width;
-    targetHeight = height;
-    return true;
+    target = textureOfSize(SDL_TEXTUREACCESS_TARGET, width, height);
+    return target != nullptr;
+}
+
+SDL_Texture* SdlDisplay::textureOfSize(int access, int width, int height) {
+    constexpr std::size_t mostKept = 6;
+    for (const KeptTexture& each : kept) {
+        if (each.access == access && each.width == width && each.height == height) return each.texture;
+    }
+    if (kept.size() >= mostKept) {
+        // The oldest that is not in use.
+        const auto unused = std::find_if(kept.begin(), kept.end(), [this](const KeptTexture& each) {
+            return each.texture != picture && each.texture != target;
+        });
+        SDL_DestroyTexture(unused->texture);
+        kept.erase(unused);
+    }
+    SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
+    if (!made) return nullptr;
+    SDL_SetTextureScaleMode(made, access == SDL_TEXTUREACCESS_TARGET ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    kept.push_back({access, width, height, made});
+    return made;
 }
 
 }  // namespace platform

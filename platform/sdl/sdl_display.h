@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/machine/frame.h"
 
@@ -38,6 +39,18 @@ private:
     bool upload(const Frame& frame);
     bool prepareTarget(int outputWidth, int outputHeight);
     void copyInto(SDL_Texture* texture, const Box& box);
+    SDL_Texture* textureOfSize(int access, int width, int height);
+
+    // Textures made, by access and size. The picture changes size at every
+    // mode switch (the title's and the play's), and a texture destroyed and
+    // made again each time grew a software GL driver's memory by 5 MB every
+    // minute or two; kept, they are made once. The oldest goes past a few
+    // (a window resized again and again).
+    struct KeptTexture {
+        int access, width, height;
+        SDL_Texture* texture;
+    };
+    std::vector<KeptTexture> kept;
 
     Scaling scaling = Scaling::smooth;
     std::string title;
@@ -47,8 +60,6 @@ private:
     SDL_Texture* target = nullptr;   // the frame at whole factors
     int pictureWidth = 0;  // 0: the text screen
     int pictureHeight = 0;
-    int targetWidth = 0;
-    int targetHeight = 0;
 };
 
 }  // namespace platform

@@ -21,15 +21,16 @@ int wholeMsRoundedUp(Nanoseconds span) {
 }  // namespace
 
 SdlLibrary::SdlLibrary() {
-    // Ctrl+C and kill end the program as they end any other.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL turns SIGINT and SIGTERM into the event of a closed window, so that
+    // Ctrl+C and kill end the program as closing it does: the recording ends
+    // with its last line and the other machine is told goodbye.
     SDL_Init(0);
 }
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
 SdlHost::SdlHost(KeySession session)
-    : keys(session),
+    : RealtimeHost(session),
       keyboard([this](Keystroke stroke) { heard(stroke); }),
       gamepads([this](Keystroke stroke) { heard(stroke); }) {}
 
@@ -55,42 +56,28 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling, Key
     return host;
 }
 
-void SdlHost::clockAdvanced(Nanoseconds now) {
-    if (network) network->advanced(now, pacer.realAt(now));
-    // Called for every graphics call: all but a few return here.
-    keys.clockAdvanced(now);
-    if (now >= nextWorkAt) work(now);
-}
-
 // Only the first run of the program is recorded: after play against another
 // machine ends, the window plays on alone from a fresh start.
 void SdlHost::sessionEnded() { keys.ended(network && network->end()); }
 
-void SdlHost::work(Nanoseconds now) {
-    if (now >= nextRetraceAt) {
-        // On screen from the retrace's moment on. The program runs ahead of
-        // real time between sleeps, so showing the picture when the program
-        // gets there would let the next retrace's replace it too soon: a
-        // window caught half-drawn would flash for a millisecond, not stay
-        // for a refresh as it did on the PC.
-        if (!waitingForKey) sleepUntil(pacer.realAt(nextRetraceAt));
-        latchRetrace(now);
-        nextRetraceAt = nextRetrace(now, retraceHz());
-    }
-    nextWorkAt = std::min(nextRetraceAt, now + workInterval);
-    if (network) serviceNetwork(now);
-    keys.markTime(now);
-    if (waitingForKey) return;
+// On screen from the retrace's moment on. The program runs ahead of real
+// time between sleeps, so showing the picture when the program gets there
+// would let the next retrace's replace it too soon: a window caught
+// half-drawn would flash for a millisecond, not stay for a refresh as it did
+// on the PC.
+void SdlHost::retraceDue(Nanoseconds at) {
+    if (!waitingForKey()) sleepUntil(pacer.realAt(at));
+}
+
+void SdlHost::show(const Frame& frame) {
+    if (display) display->show(frame);
+}
+
+void SdlHost::runningWork(Nanoseconds now) {
     pumpEvents();
     repeatsDue();
     leaveReplayIfEscapeHeld();
     if (pacer.sleepNeeded(now, realNow()) >= nsPerMs) sleepUntil(pacer.realAt(now));
-}
-
-// The picture the monitor would show from this retrace on.
-void SdlHost::latchRetrace(Nanoseconds now) {
-    lastLatchAt = now;
-    if (display && latch.latch()) display->show(latch.frame());
 }
 
 void SdlHost::pumpEvents() {
@@ -160,44 +147,16 @@ bool SdlHost::waitForEvent(Nanoseconds timeout) {
     return true;
 }
 
-void SdlHost::waitForKeystroke() {
-    waitingForKey = true;
-    const Nanoseconds waitBegan = now();
-    try {
-        while (keyboardEmpty()) {
-            Nanoseconds reached = pacer.virtualAt(realNow());
-            // Against another machine, no further than both sides' keys are known.
-            if (network) reached = std::min(reached, network->runLimit());
-            // The picture drawn last is latched at the first retrace of the wait.
-            const Nanoseconds wakeAt = lastLatchAt < waitBegan ? nextRetraceAt : reached + idleWake;
-            const auto look = keys.lookWhileWaiting(pacer, reached, wakeAt);
-            if (!look) continue;
-            Nanoseconds timeout = *look;
-            if (const auto repeat = nextRepeatAt()) timeout = std::min(timeout, *repeat - realNow());
-            if (network) timeout = std::min(timeout, net::NetPlay::pollInterval);
-            if (escapeDownAt) timeout = std::min(timeout, *escapeDownAt + leaveReplayHold - realNow());
-            waitForEvent(timeout);
-            repeatsDue();
-            leaveReplayIfEscapeHeld();
-            if (network) serviceNetwork(now());
-        }
-    } catch (...) {
-        waitingForKey = false;
-        throw;
-    }
-    waitingForKey = false;
+void SdlHost::waitAtMost(Nanoseconds timeout) {
+    if (const auto repeat = nextRepeatAt()) timeout = std::min(timeout, *repeat - realNow());
+    if (escapeDownAt) timeout = std::min(timeout, *escapeDownAt + leaveReplayHold - realNow());
+    waitForEvent(timeout);
+    repeatsDue();
+    leaveReplayIfEscapeHeld();
 }
 
 void SdlHost::speakerChanged(Nanoseconds at, int hz) {
     if (audio) audio->speakerChanged(at, pacer.realAt(at), hz);
-}
-
-// The window is open from the start.
-bool SdlHost::openDisplay(int, int, std::string&) { return true; }
-
-void SdlHost::displayModeChanged() {
-    nextRetraceAt = nextRetrace(now(), retraceHz());
-    nextWorkAt = std::min(nextWorkAt, nextRetraceAt);
 }
 
 std::string SdlHost::fallbackFileDirectory() const {

@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/host.h"
 #include "platform/net/net_play.h"
-#include "platform/realtime/frame_latch.h"
-#include "platform/realtime/pacer.h"
-#include "platform/realtime/session_keys.h"
+#include "platform/realtime/realtime_host.h"
 #include "platform/sdl/gamepad_input.h"
 #include "platform/sdl/keyboard_input.h"
 #include "platform/sdl/sdl_audio.h"
@@ -29,7 +26,7 @@ public:
     SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
-class SdlHost : public Host {
+class SdlHost final : public RealtimeHost {
 public:
     // Esc held this long leaves a replay; no other key does anything in one.
     static constexpr Nanoseconds leaveReplayHold = 1'000'000'000;
@@ -40,11 +37,7 @@ public:
                                          KeySession session = {});
     ~SdlHost() override;
 
-    void clockAdvanced(Nanoseconds now) override;
-    void waitForKeystroke() override;
     void speakerChanged(Nanoseconds at, int hz) override;
-    bool openDisplay(int width, int height, std::string& whyNot) override;
-    void displayModeChanged() override;
     // Beside the executable, so that it runs from anywhere in a build tree.
     std::string fallbackFileDirectory() const override;
 
@@ -54,24 +47,26 @@ public:
     NetworkStart startNetworkPlay(const net::NetOptions& options, std::string& whyNot);
     // Leaves the session and plays on this keyboard alone from then on. When
     // the session ended on its own (not the program, nor the window), says
-    // why in the window for a few seconds (and where `recording` is, should
-    // the machines have parted) and gives the reason.
+    // why in the window for a few seconds (and where `recording` is, if
+    // given: the match kept for a bug report) and gives the reason.
     std::optional<net::EndReason> leaveNetworkPlay(const std::filesystem::path& recording);
 
     // Ends the recording, if any, once the program has stopped; nothing
     // after is recorded.
     void sessionEnded();
+    // The player closed the window (or its signal, SIGTERM or SIGINT, came).
+    bool closed() const { return keys.stopped(); }
 
 private:
     explicit SdlHost(KeySession session);
 
-    // Real work happens this often at most, in virtual time, besides retraces.
-    static constexpr Nanoseconds workInterval = 2'000'000;
-    // While the program waits for a key, the clock is brought up to date this often.
-    static constexpr Nanoseconds idleWake = 500'000'000;
+    void retraceDue(Nanoseconds at) override;
+    void show(const Frame& frame) override;
+    void runningWork(Nanoseconds now) override;
+    void waitAtMost(Nanoseconds timeout) override;
+    // The session's status in the window's title.
+    void partnerServiced() override;
 
-    void work(Nanoseconds now);
-    void latchRetrace(Nanoseconds now);
     void pumpEvents();
     void handle(const SDL_Event& event);
     // Sleeps until real time `until`, handling events meanwhile.
@@ -85,25 +80,14 @@ private:
     std::optional<Nanoseconds> nextRepeatAt() const;
     void handleReplayKey(const SDL_Event& event);
     void leaveReplayIfEscapeHeld();
-    // The session's share of the host's periodic work.
-    void serviceNetwork(Nanoseconds now);
     // Shows `lines` until `seconds` have passed, handling events.
     void showNotice(const std::vector<std::string>& lines, Nanoseconds span);
 
     SdlLibrary library;
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<SdlDisplay> display;
-    Pacer pacer;
-    // Every keystroke heard enters the buffer through it, at a point a
-    // recording can name.
-    SessionKeys keys;
     KeyboardInput keyboard;
     GamepadInput gamepads;
-    FrameLatch latch;
-    Nanoseconds nextWorkAt = 0;
-    Nanoseconds nextRetraceAt = 0;
-    Nanoseconds lastLatchAt = -1;
-    bool waitingForKey = false;
     std::unique_ptr<net::NetPlay> network;
     Nanoseconds nextTitleAt = 0;  // real time
     std::optional<Nanoseconds> escapeDownAt;  // real time, while replaying

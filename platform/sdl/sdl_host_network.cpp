@@ -26,6 +26,7 @@ std::string playerLine(const net::NetOptions& options) {
 SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, std::string& whyNot) {
     network = net::NetPlay::open(options, keys.timeline(), whyNot);
     if (!network) return NetworkStart::failed;
+    keepInStepWith(network.get());
     network->whileBlocked([this] { pumpEvents(); });
     std::cerr << "zoltbikes: " << network->waitingText() << std::endl;
     // The other player has a machine of their own: every pad here is ours.
@@ -49,9 +50,7 @@ SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, 
     return NetworkStart::started;
 }
 
-void SdlHost::serviceNetwork(Nanoseconds now) {
-    network->service();
-    if (const Nanoseconds lose = network->takeHoldBack()) pacer.anchor(now, pacer.realAt(now) + lose);
+void SdlHost::partnerServiced() {
     if (realNow() >= nextTitleAt) {
         display->setTitleDetail(network->statusText());
         nextTitleAt = realNow() + titleInterval;
@@ -68,7 +67,7 @@ std::optional<net::EndReason> SdlHost::leaveNetworkPlay(const std::filesystem::p
     const std::optional<net::EndReason> end = network->end();
     if (end) {
         std::vector<std::string> lines{network->endText()};
-        if (end == net::EndReason::desync && !recording.empty()) {
+        if (!recording.empty()) {
             lines.push_back("This match is recorded for a bug report, in");
             lines.push_back(recording.string());
         }
@@ -76,6 +75,7 @@ std::optional<net::EndReason> SdlHost::leaveNetworkPlay(const std::filesystem::p
         for (const std::string& line : lines) std::cerr << "zoltbikes: " << line << '\n';
         showNotice(lines, endNoticeSpan);
     }
+    keepInStepWith(nullptr);
     network.reset();
     keys.timeline().clear();
     gamepads.playAll(0);

@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 
 #include "platform/machine/host.h"
 #include "platform/realtime/session_recorder.h"
@@ -30,31 +29,44 @@ std::optional<std::unique_ptr<SessionRecorder>> openRecorder(const WindowOptions
     }
 }
 
-// A match against another machine, recorded into `bugReport` (if not empty)
-// only to be kept should the two part. The exit code when the program is
-// over; none when it goes on at the title, on this keyboard alone.
+// A match against another machine, recorded into `bugReport` (if not null)
+// only to be kept should it end other than by the program itself: the two
+// machines parted, or a player closed the window. A start that never became
+// a match keeps nothing. The exit code when the program is over; none when
+// it goes on at the title, on this keyboard alone.
 std::optional<int> playAgainstAnotherMachine(SdlHost& host, const net::NetOptions& options,
-                                             const std::function<void()>& play,
-                                             const std::filesystem::path& bugReport) {
+                                             const std::function<void()>& play, SessionRecorder* bugReport) {
     std::string whyNot;
     std::optional<int> code;
+    bool played = false;
+    std::optional<net::EndReason> end;
+    const auto settleBugReport = [&] {
+        if (!bugReport) return;
+        if (!played || (!end && !host.closed())) {
+            bugReport->discard();
+        } else if (!end) {  // an end of the session's own has said where already
+            std::cerr << "zoltbikes: this match is recorded for a bug report, in " << bugReport->path().string() << '\n';
+        }
+    };
     try {
         switch (host.startNetworkPlay(options, whyNot)) {
-        case SdlHost::NetworkStart::failed: std::cerr << "zoltbikes: " << whyNot << '\n'; return 1;
+        case SdlHost::NetworkStart::failed:
+            settleBugReport();
+            std::cerr << "zoltbikes: " << whyNot << '\n';
+            return 1;
         case SdlHost::NetworkStart::ended: break;
         case SdlHost::NetworkStart::started:
+            played = true;
             code = runProgram(host, play);
             host.sessionEnded();
             break;
         }
-        const std::optional<net::EndReason> end = host.leaveNetworkPlay(bugReport);
-        if (end != net::EndReason::desync && !bugReport.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(bugReport, ignored);
-        }
+        end = host.leaveNetworkPlay(played && bugReport ? bugReport->path() : std::filesystem::path());
+        settleBugReport();
         // Ended by the session: back to the title.
         if (end) code.reset();
     } catch (const ProgramStop&) {
+        settleBugReport();
         return 0;  // the window was closed
     }
     return code;
@@ -66,11 +78,11 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
     std::string error;
     const std::optional<WindowOptions> options = parseWindowOptions({argv + 1, argv + argc}, error);
     if (!options) {
-        std::cerr << "zoltbikes: " << error << '\n' << windowUsage;
+        std::cerr << "zoltbikes: " << error << '\n' << windowUsage();
         return 2;
     }
     if (options->help) {
-        std::cout << windowUsage;
+        std::cout << windowUsage();
         return 0;
     }
     std::optional<Recording> replay;
@@ -104,7 +116,7 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
         entry();
     };
     if (options->network) {
-        const std::filesystem::path bugReport = recordForBugReport ? (*recorder)->path() : std::filesystem::path();
+        SessionRecorder* bugReport = recordForBugReport ? recorder->get() : nullptr;
         if (const auto code = playAgainstAnotherMachine(*host, *options->network, play, bugReport)) return *code;
     }
     const int code = runProgram(*host, play);

@@ -2,34 +2,44 @@
 #include "platform/sdl/window_options.h"
 
 #include "platform/files/refusal.h"
-#include "platform/realtime/session_recorder.h"
+#include "platform/machine/computer_riders.h"
 
 namespace platform {
 
+std::string windowUsage() {
+    return "usage: zoltbikes [--scale smooth|integer] [--computer PLAYER[:LEVEL[:SEED]]]...\n"
+           "                 [--host [PORT] | --join ADDRESS[:PORT]]\n"
+           "                 [--record FILE | --record-all | --replay FILE]\n"
+           "  --scale smooth   fill the window at 4:3, pixel edges softened (the default)\n"
+           "  --scale integer  every pixel a block of whole screen pixels, as near 4:3 as\n"
+           "                   that allows, on black\n"
+           "  --computer P[:L[:S]]  the computer rides player P (1 or 2) at level L (1 to " +
+           std::to_string(computerLevels) + ",\n                   " + std::to_string(defaultComputerLevel) +
+           " when left out), its own random numbers from seed S;\n"
+           "                   give it twice for two computer riders\n"
+           "  --host [PORT]    host a match against another machine, as player 1, on UDP\n"
+           "                   PORT (default 47017; 0: any free port)\n"
+           "  --join ADDRESS[:PORT]\n"
+           "                   join the match hosted at ADDRESS, as player 2\n"
+           "  --record FILE    record the session into FILE, as a runner script\n"
+           "  --record-all     record it into $XDG_STATE_HOME/zoltbikes/recordings/\n"
+           "  --replay FILE    watch a recording (hold Esc for a second to leave)\n";
+}
+
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args, std::string& error) {
+    constexpr OfferedOptions offered{.record = true, .recordAll = true, .replay = true, .network = true};
     WindowOptions options;
-    // Recording and replaying, at most one of them once.
-    int sessions = 0;
     for (const std::string& arg : args) options.given += (options.given.empty() ? "" : " ") + arg;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const bool takesFile = args[i] == "--record" || args[i] == "--replay";
-        if (takesFile && (i + 1 == args.size() || args[i + 1].empty())) {
-            error = args[i] + " needs a file";
-            return std::nullopt;
-        }
-        if (args[i] == "--record") {
-            options.recordTo = args[++i];
-            ++sessions;
-        } else if (args[i] == "--record-all") {
-            options.recordTo = defaultRecordingPath();
-            ++sessions;
-        } else if (args[i] == "--replay") {
-            options.replayFrom = args[++i];
-            ++sessions;
-        } else if (args[i] == "--help" || args[i] == "-h") {
+    for (std::size_t i = 0; i < args.size();) {
+        const OptionRead shared = readHostOption(args, i, offered, options, error);
+        if (shared == OptionRead::refused) return std::nullopt;
+        if (shared == OptionRead::read) continue;
+        if (args[i] == "--help" || args[i] == "-h") {
             options.help = true;
+            ++i;
         } else if (args[i] == "--scale") {
-            const std::string mode = i + 1 < args.size() ? args[++i] : "";
+            const std::string mode = i + 1 < args.size() ? args[i + 1] : "";
+            i += 2;
             if (mode == "smooth") {
                 options.scaling = Scaling::smooth;
             } else if (mode == "integer") {
@@ -38,31 +48,12 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
                 error = mode.empty() ? "--scale needs smooth or integer" : "unknown scaling " + quotedWord(mode);
                 return std::nullopt;
             }
-        } else if (args[i] == "--computer") {
-            const auto request = parseComputerOption(i + 1 < args.size() ? args[++i] : "", error);
-            if (!request || !addComputerRequest(options.computerRiders, *request, error)) return std::nullopt;
-        } else if (auto network = net::readNetOption(args, i, error); network && !options.network) {
-            options.network = network;
-            --i;  // it moved past its words
         } else {
-            if (error.empty()) error = network ? "only one of --host and --join" : "unknown option " + quotedWord(args[i]);
+            error = unknownOption(args[i]);
             return std::nullopt;
         }
     }
-    // The other machine would not know of the computer's keys.
-    if (options.network && !options.computerRiders.empty()) {
-        error = "--computer cannot be combined with --host or --join";
-        return std::nullopt;
-    }
-    if (sessions > 1) {
-        error = "one of --record, --record-all and --replay, once";
-        return std::nullopt;
-    }
-    // A recording says itself who rode.
-    if (!options.replayFrom.empty() && (options.network || !options.computerRiders.empty())) {
-        error = "--replay cannot be combined with --computer, --host or --join";
-        return std::nullopt;
-    }
+    if (!checkHostOptions(options, offered, error)) return std::nullopt;
     return options;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/machine/computer_riders.h"
 #include "platform/machine/machine.h"
 
 namespace platform {
@@ -15,8 +16,6 @@ struct ComputerRequest {
     int player = 0;
     ComputerChoice choice;
 };
-
-constexpr int defaultComputerLevel = 3;
 
 // PLAYER (1 or 2), LEVEL (1 to computerLevels, empty for the default) and
 // SEED (0 to 4294967295, empty for the default). nullopt with the reason in

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/session/script.h"
 #include "platform/files/whole_file.h"
+#include "platform/session/script.h"
 
 namespace platform {
 

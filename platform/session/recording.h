@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/session/computer_option.h"
 #include "platform/machine/key_timeline.h"
+#include "platform/session/computer_option.h"
 
 namespace platform {
 

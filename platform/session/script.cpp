@@ -9,14 +9,15 @@
 #include <set>
 #include <utility>
 
-#include "platform/machine/key_codes.h"
 #include "platform/files/refusal.h"
 #include "platform/files/text_lines.h"
+#include "platform/machine/key_codes.h"
 
 namespace platform {
 
-ScriptError::ScriptError(int line, const std::string& message)
-    : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + message : message), line(line) {}
+ScriptError::ScriptError(int lineNumber, const std::string& message)
+    : std::runtime_error(lineNumber > 0 ? "line " + std::to_string(lineNumber) + ": " + message : message),
+      line(lineNumber) {}
 
 }  // namespace platform
 

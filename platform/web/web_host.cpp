@@ -21,25 +21,12 @@ void CanvasDisplay::show(const Frame& frame) {
 }
 
 WebHost::WebHost(KeySession session)
-    : keys(session), keyboard([this](Keystroke stroke) { keys.heard(stroke, pacer.virtualAt(realNow())); }) {
+    : RealtimeHost(session), keyboard([this](Keystroke stroke) { keys.heard(stroke, pacer.virtualAt(realNow())); }) {
     pacer.anchor(0, realNow());
     lastYieldAt = realNow();
 }
 
-void WebHost::clockAdvanced(Nanoseconds now) {
-    // Called for every graphics call: all but a few return here.
-    keys.clockAdvanced(now);
-    if (now >= nextWorkAt) work(now);
-}
-
-void WebHost::work(Nanoseconds now) {
-    if (now >= nextRetraceAt) {
-        latchRetrace(now);
-        nextRetraceAt = nextRetrace(now, retraceHz());
-    }
-    nextWorkAt = std::min(nextRetraceAt, now + workInterval);
-    keys.markTime(now);
-    if (waitingForKey) return;
+void WebHost::runningWork(Nanoseconds now) {
     if (holdWhileHidden()) pacer.anchor(now, realNow());
     keyboard.repeatsDue(realNow());
     audio.pump();
@@ -50,11 +37,7 @@ void WebHost::work(Nanoseconds now) {
     }
 }
 
-// The picture the monitor would show from this retrace on.
-void WebHost::latchRetrace(Nanoseconds now) {
-    lastLatchAt = now;
-    if (latch.latch()) display.show(latch.frame());
-}
+void WebHost::show(const Frame& frame) { display.show(frame); }
 
 void WebHost::yieldFor(Nanoseconds span) {
     browser::sleepFor(span, now());
@@ -86,31 +69,8 @@ bool WebHost::holdWhileHidden() {
     return true;
 }
 
-void WebHost::waitForKeystroke() {
-    waitingForKey = true;
-    const Nanoseconds waitBegan = now();
-    try {
-        while (keyboardEmpty()) {
-            // The picture drawn last is latched at the first retrace of the wait.
-            const Nanoseconds reached = pacer.virtualAt(realNow());
-            const Nanoseconds wakeAt = lastLatchAt < waitBegan ? nextRetraceAt : reached + idleWake;
-            const auto timeout = keys.lookWhileWaiting(pacer, reached, wakeAt);
-            if (timeout) yieldFor(untilNextRepeat(soundStep(*timeout)));
-        }
-    } catch (...) {
-        waitingForKey = false;
-        throw;
-    }
-    waitingForKey = false;
-}
+void WebHost::waitAtMost(Nanoseconds timeout) { yieldFor(untilNextRepeat(soundStep(timeout))); }
 
 void WebHost::speakerChanged(Nanoseconds at, int hz) { audio.speakerChanged(at, pacer.realAt(at), hz); }
-
-bool WebHost::openDisplay(int, int, std::string&) { return true; }
-
-void WebHost::displayModeChanged() {
-    nextRetraceAt = nextRetrace(now(), retraceHz());
-    nextWorkAt = std::min(nextWorkAt, nextRetraceAt);
-}
 
 }  // namespace platform

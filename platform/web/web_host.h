@@ -7,10 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/host.h"
-#include "platform/realtime/frame_latch.h"
-#include "platform/realtime/pacer.h"
-#include "platform/realtime/session_keys.h"
+#include "platform/realtime/realtime_host.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keyboard.h"
 
@@ -25,15 +22,11 @@ private:
     std::vector<std::uint32_t> rgba;
 };
 
-class WebHost : public Host {
+class WebHost final : public RealtimeHost {
 public:
     explicit WebHost(KeySession session = {});
 
-    void clockAdvanced(Nanoseconds now) override;
-    void waitForKeystroke() override;
     void speakerChanged(Nanoseconds at, int hz) override;
-    bool openDisplay(int width, int height, std::string& whyNot) override;
-    void displayModeChanged() override;
 
     // Ends the recording, if any, once the program has stopped.
     void sessionEnded() { keys.ended(); }
@@ -41,17 +34,14 @@ public:
     void recordingStopped() { keys.ended(true); }
 
 private:
-    // Real work happens this often at most, in virtual time, besides retraces.
-    static constexpr Nanoseconds workInterval = 2'000'000;
     // The page gets its turn at least this often, however busy the program.
     static constexpr Nanoseconds longestBusy = 16'000'000;
-    // While the program waits for a key, the clock is brought up to date this often.
-    static constexpr Nanoseconds idleWake = 500'000'000;
     // A hidden page is looked at again this often.
     static constexpr Nanoseconds hiddenWake = 1'000'000'000;
 
-    void work(Nanoseconds now);
-    void latchRetrace(Nanoseconds now);
+    void show(const Frame& frame) override;
+    void runningWork(Nanoseconds now) override;
+    void waitAtMost(Nanoseconds timeout) override;
     // Gives the page its turn for at most `span`; the keys' repeats and the
     // sound are brought up to date after it.
     void yieldFor(Nanoseconds span);
@@ -64,16 +54,8 @@ private:
 
     WebAudio audio;
     CanvasDisplay display;
-    Pacer pacer;
-    // Keys enter the buffer through it, at points a recording can name.
-    SessionKeys keys;
     WebKeyboard keyboard;
-    FrameLatch latch;
-    Nanoseconds nextWorkAt = 0;
-    Nanoseconds nextRetraceAt = 0;
-    Nanoseconds lastLatchAt = -1;
     Nanoseconds lastYieldAt = 0;
-    bool waitingForKey = false;
 };
 
 }  // namespace platform

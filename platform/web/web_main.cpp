@@ -17,6 +17,7 @@
 #include "platform/graphics/graphics_recorder.h"
 #include "platform/machine/computer_riders.h"
 #include "platform/machine/host.h"
+#include "platform/options/host_options.h"
 #include "platform/realtime/session_recorder.h"
 #include "platform/session/computer_option.h"
 #include "platform/session/recording.h"
@@ -101,38 +102,38 @@ void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s
 // line: Asyncify instruments every frame on the stack while the program runs,
 // and this code, which never yields, is left out of it.
 [[gnu::noinline]] bool prepareLive(int argc, char** argv, LiveSession& session) {
-    std::string recordTo;
-    std::string replayFrom;
+    constexpr OfferedOptions offered{.record = true, .replay = true};
+    const std::vector<std::string> args(argv + 1, argv + argc);
     std::string given;
-    for (int i = 1; i < argc; i += 2) {
-        const std::string_view flag = argv[i];
-        if (i + 1 == argc) {
-            showUsage();
-            return false;
+    for (const std::string& arg : args) given += (given.empty() ? "" : " ") + arg;
+    HostOptions options;
+    std::string whyNot;
+    for (std::size_t i = 0; i < args.size() && whyNot.empty();) {
+        if (args[i] == "--computer" && i + 1 < args.size()) {
+            addAddressedRider(args[i + 1], options.computerRiders);
+            i += 2;
+        } else if (readHostOption(args, i, offered, options, whyNot) == OptionRead::notShared) {
+            whyNot = unknownOption(args[i]);
         }
-        given += (i > 1 ? " " : "") + std::string(flag) + " " + argv[i + 1];
-        if (flag == "--record" || flag == "--replay") {
-            (flag == "--record" ? recordTo : replayFrom) = argv[i + 1];
-            continue;
-        }
-        if (flag != "--computer") {
-            showUsage();
-            return false;
-        }
-        addAddressedRider(argv[i + 1], session.computerRiders);
     }
-    if (!replayFrom.empty()) {
-        std::string whyNot;
-        session.replay = loadRecording(replayFrom, whyNot);
+    if (whyNot.empty()) checkHostOptions(options, offered, whyNot);
+    if (!whyNot.empty()) {
+        tellPlayer(whyNot);
+        return false;
+    }
+    session.computerRiders = options.computerRiders;
+    if (!options.replayFrom.empty()) {
+        session.replay = loadRecording(options.replayFrom, whyNot);
         if (!session.replay) {
             tellPlayer(whyNot);
             return false;
         }
-        if (!session.replay->notice.empty()) tellPlayer(replayFrom + ": " + session.replay->notice);
         session.computerRiders = session.replay->computerRiders;
     }
     try {
-        if (!recordTo.empty() && !session.replay) session.recorder.emplace(recordTo, given, session.computerRiders);
+        if (!options.recordTo.empty() && !session.replay) {
+            session.recorder.emplace(options.recordTo, given, session.computerRiders);
+        }
     } catch (const std::runtime_error& failed) {
         tellPlayer(failed.what());  // plays on, unrecorded
     }

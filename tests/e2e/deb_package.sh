@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package: cpack builds it, apt-get installs it into this machine,
 # the desktop entry's command starts the game to its title under a virtual
-# X server, and removing the package leaves none of its files behind. Needs
+# X server, the runner on the path plays a committed script from anywhere,
+# the manual names the files under /usr, and removing the package leaves
+# none of its files behind. Needs
 # root and apt; skipped (77) without them or when zoltbikes is installed
 # already, so that a player's own copy is never touched.
 set -u
@@ -11,6 +13,7 @@ skip() { echo "SKIP: $*"; exit 77; }
 command -v apt-get >/dev/null || skip "needs apt-get"
 work=$(mktemp -d)
 source "$(dirname "$0")/support/window.sh"
+source "$(dirname "$0")/support/installed_runner.sh"
 installed=0
 finish() {
     [ $installed -eq 1 ] && apt-get purge -y -q zoltbikes >/dev/null 2>&1
@@ -31,12 +34,17 @@ echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 installed=1
 apt install "$deb"
 files=$(dpkg-query -L zoltbikes)
-for file in /usr/bin/zoltbikes /usr/lib/zoltbikes/zoltbikes /usr/lib/zoltbikes/bgi/EGAVGA.BGI \
-            /usr/lib/zoltbikes/bgi/TRIP.CHR /usr/share/applications/zoltbikes.desktop \
-            /usr/share/icons/hicolor/scalable/apps/zoltbikes.svg /usr/share/man/man6/zoltbikes.6.gz; do
+for file in /usr/bin/zoltbikes /usr/bin/zoltbikes-headless /usr/lib/zoltbikes/zoltbikes \
+            /usr/lib/zoltbikes/zoltbikes-headless /usr/lib/zoltbikes/bgi/EGAVGA.BGI /usr/lib/zoltbikes/bgi/TRIP.CHR \
+            /usr/share/applications/zoltbikes.desktop /usr/share/icons/hicolor/scalable/apps/zoltbikes.svg \
+            /usr/share/man/man6/zoltbikes.6.gz /usr/share/man/man6/zoltbikes-headless.6.gz; do
     [ -f "$file" ] || fail "not installed: $file"
 done
 zcat /usr/share/man/man6/zoltbikes.6.gz | grep -q '^\.TH ZOLTBIKES 6' || fail "the manual page is not one"
+zcat /usr/share/man/man6/zoltbikes.6.gz | grep -qxF '.I /usr/lib/zoltbikes/bgi/' ||
+    fail "the manual page's FILES do not name /usr/lib/zoltbikes/bgi/"
+[ "$(command -v zoltbikes-headless)" = /usr/bin/zoltbikes-headless ] || fail "no zoltbikes-headless on the path"
+check_installed_runner zoltbikes-headless "$build"
 
 # As a desktop starts it: the entry's main command (the first; its action
 # comes after), from the home directory.

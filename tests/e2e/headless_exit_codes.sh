@@ -1,6 +1,7 @@
 #!/bin/bash
 # Exit status and output of zoltbikes-headless: bad arguments and scripts give
-# 2 naming the line, a missing bgi/ gives the library's message and 1, a
+# 2 naming the line, a missing bgi/ gives the library's message, where it was
+# looked for, and 1 (bgi/ beside the runner is found from anywhere), a
 # quit key gives 0 with the trace and the shots written.
 set -u
 build=$(cd "$1" && pwd)
@@ -64,12 +65,21 @@ printf 'shot ../outside\n' >"$work/escape.txt"
 expect_status 2 $? "shot name outside the output directory"
 [ -e "$work/outside.png" ] && fail "a shot escaped the output directory"
 
-mkdir "$work/nobgi"
+# bgi/ is found below the current directory, else beside the runner; when
+# neither holds it, the program's own message and one line saying where it looked.
+mkdir "$work/nobgi" "$work/alone"
+cp "$runner" "$work/alone/"
 printf 'wait 1000\n' >"$work/wait.txt"
-(cd "$work/nobgi" && "$runner" --script "$work/wait.txt" --out "$work/nobgi-out" >"$work/nobgi.out" 2>/dev/null)
+(cd "$work/nobgi" && "$work/alone/zoltbikes-headless" --script "$work/wait.txt" --out "$work/nobgi-out" \
+    >"$work/nobgi.out" 2>"$work/nobgi.err")
 expect_status 1 $? "missing bgi directory"
 [ "$(cat "$work/nobgi.out")" = "BGI Error: Graphics not initialized (use InitGraph)" ] ||
     fail "missing bgi directory: stdout '$(cat "$work/nobgi.out")'"
+[ "$(wc -l <"$work/nobgi.err")" -eq 1 ] &&
+    grep -qF "looked in $work/nobgi/bgi and $work/alone/bgi" "$work/nobgi.err" ||
+    fail "missing bgi directory: stderr '$(cat "$work/nobgi.err")'"
+(cd "$work/nobgi" && "$runner" --script "$work/wait.txt" --out "$work/beside-out" 2>"$work/beside.err")
+expect_status 0 $? "bgi/ beside the runner"
 
 printf 'untilkey\nshot title\nkey q\nwait 1000\n' >"$work/quit.txt"
 (cd "$build" && "$runner" --script "$work/quit.txt" --out "$work/quit")

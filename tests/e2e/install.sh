@@ -1,25 +1,32 @@
 #!/bin/bash
-# Install and uninstall: the game, its bgi/ files, the launcher, the desktop
-# entry, the icon and the manual page land under the prefix, the launcher
-# starts the game from anywhere, and uninstall removes every file again.
+# Install and uninstall: the game, the runner, their bgi/ files, the
+# launchers, the desktop entry, the icon and the manual pages land under the
+# prefix, the manual names the files there, the launchers start the game and
+# the runner from anywhere, and uninstall removes every file and directory again.
 set -u
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 prefix="$work/prefix"
 source "$(dirname "$0")/support/window.sh"
+source "$(dirname "$0")/support/installed_runner.sh"
 trap stop_window_test EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "install"
-for file in bin/zoltbikes lib/zoltbikes/zoltbikes lib/zoltbikes/bgi/EGAVGA.BGI \
-            lib/zoltbikes/bgi/TRIP.CHR lib/zoltbikes/NOTICE share/applications/zoltbikes.desktop \
-            share/icons/hicolor/scalable/apps/zoltbikes.svg share/man/man6/zoltbikes.6.gz; do
+for file in bin/zoltbikes bin/zoltbikes-headless lib/zoltbikes/zoltbikes lib/zoltbikes/zoltbikes-headless \
+            lib/zoltbikes/bgi/EGAVGA.BGI lib/zoltbikes/bgi/TRIP.CHR lib/zoltbikes/NOTICE \
+            share/applications/zoltbikes.desktop share/icons/hicolor/scalable/apps/zoltbikes.svg \
+            share/man/man6/zoltbikes.6.gz share/man/man6/zoltbikes-headless.6.gz; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
 
 grep -q '^Exec=zoltbikes --computer 2$' "$prefix/share/applications/zoltbikes.desktop" ||
   fail "desktop entry: no action against the computer"
+
+zcat "$prefix/share/man/man6/zoltbikes.6.gz" | grep -qxF ".I $prefix/lib/zoltbikes/bgi/" ||
+  fail "the manual page's FILES do not name $prefix/lib/zoltbikes/bgi/"
+check_installed_runner "$prefix/bin/zoltbikes-headless" "$build"
 
 # Nothing on standard error: the launcher's game found its bgi/ files.
 start_xvfb
@@ -27,7 +34,7 @@ cd / && start_game "$prefix/bin/zoltbikes" && wait_for_title && quit_with_q
 [ -s "$work/game.err" ] && fail "the launched game said: $(cat "$work/game.err")"
 
 cmake --build "$build" --target uninstall >/dev/null || fail "uninstall"
-left=$(find "$prefix" -type f)
+left=$(find "$prefix" 2>/dev/null)
 [ -z "$left" ] || fail "left after uninstall: $left"
 
 [ $failures -eq 0 ] && echo "install and uninstall: passed"

@@ -2,8 +2,9 @@
 # Faults in play between two machines end the session cleanly on the side
 # that is left, with one clear line and exit status 3, within the 5 s of
 # silence allowed: the other side leaving or killed mid-match, a peer that sends only
-# garbage, a peer of another version on either side, and two programs that
-# no longer draw the same match (both stop).
+# garbage or only packets that break the rules, a host of another version, and two programs that no longer draw
+# the same match (both stop). A caller of another version, and strangers,
+# leave a waiting host waiting.
 # Usage: net_faults.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: net_faults.sh BUILD_DIR}" && pwd)
@@ -40,6 +41,8 @@ kill -9 "$player2_pid"
 wait "$player2_pid" 2>/dev/null
 player2_pid=""
 ends_with player1 "has not answered for 5 seconds"
+# The match stood still those 5 s: the summary's longest stall says so.
+grep -Eq 'longest stall [4-9][0-9]{3} ms' "$work/player1.err" || fail "the stall that ended the match was not counted"
 
 # A peer that calls, then sends only garbage: every packet dropped, counted.
 start_host player1
@@ -49,13 +52,29 @@ grep -Eq ' [1-9][0-9]* malformed' "$work/player1.err" || fail "the garbage was n
 wait "$stand_in"
 stand_in=""
 
-# A joiner of another version is refused, and both say so.
+# A peer whose packets all come but all break the rules: the end says so.
+start_host player1
+start_stand_in rule-breaker "$host_port" 7
+ends_with player1 "packets break the rules: [0-9]* refused in 5 seconds"
+wait "$stand_in"
+stand_in=""
+
+# A caller of another version is refused and told our version; the waiting
+# host goes on waiting, as it does through strangers' refusals, goodbyes and
+# data from ports of their own; then a real joiner plays.
 start_host player1
 start_stand_in other-version-join "$host_port"
-ends_with player1 "runs network version [0-9]*, this one [0-9]*"
 wait "$stand_in" || fail "the other version was not refused"
 grep -q 'refused by version [0-9]' "$work/stand_in.out" || fail "the refusal did not name our version"
+start_stand_in strangers "$host_port" 2
+wait "$stand_in"
+grep -q '^refused$' "$work/stand_in.out" || fail "the strangers' call of another version was not refused"
 stand_in=""
+kill -0 "$player1_pid" 2>/dev/null || fail "a stranger ended the waiting host"
+run_side player2_leaves --join "127.0.0.1:$host_port"
+ends_with player1 "The other player left the match"
+grep -Eq 'calls of another version refused' "$work/player1.err" || fail "the refused calls were not counted"
+finish player2_leaves
 
 # A host of another version refuses us.
 start_stand_in other-version-host

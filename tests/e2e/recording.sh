@@ -105,7 +105,13 @@ for n in $(seq "$prompts"); do
     "$check" picture "$work/window-$n.png" "$work/replay1/prompt-$n.png" || fail "picture $n differs"
 done
 "$check" tones "$work/replay1/trace.txt" "$work/sound.raw" || fail "the window's sound is not the traced tones"
-echo "recording: $(wc -c <"$work/session.txt") bytes, $(wc -l <"$work/session.txt") lines, $prompts prompts;" \
+# What the README says a recording costs: about 1 KB a minute and 20 bytes a keystroke.
+bytes=$(wc -c <"$work/session.txt")
+keys=$(grep -c '^at [0-9.]* .' "$work/session.txt")
+seconds=$(tail -1 "$work/session.txt" | awk '{ printf "%d", $2 / 1000 + 1 }')
+[ "$bytes" -le $((300 + 17 * seconds + 24 * keys)) ] ||
+    fail "the recording takes $bytes bytes for $seconds seconds and $keys keys"
+echo "recording: $bytes bytes, $(wc -l <"$work/session.txt") lines, $keys keys in $seconds s, $prompts prompts;" \
      "runner replay: $replay_ms ms"
 
 # --- The window's replay: keys do nothing, the first round end shows, Esc held leaves.

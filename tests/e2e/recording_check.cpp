@@ -1,6 +1,12 @@
-// Judges a window session against its replay in the runner:
-//   recording_check picture WINDOW.png RUNNER.png
-//     the window's screenshot, scaled back down, shows the runner's picture;
+// Judges a window session against its replay in the runner, and tells the
+// window's screens apart by the runner's pictures:
+//   recording_check picture WINDOW.png RUNNER.png [X Y W H] [integer]
+//     the window's screenshot, scaled back down, shows the runner's picture
+//     (in that rectangle of it only, if given; `integer` for a window with
+//     --scale integer);
+//   recording_check text WINDOW.png RUNNER.png X Y W H [integer]
+//     every pixel of the picture's rectangle that is not black has its
+//     colour in the window too: text the game wrote over whatever was there;
 //   recording_check tones TRACE AUDIO
 //     the window's sound (48 kHz mono float samples, as SDL's disk driver
 //     writes them) holds the trace's tones in the trace's order.
@@ -10,8 +16,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,25 +63,39 @@ int nearestColour(const std::uint8_t* rgb) {
     return best;
 }
 
-// Samples the window at the centre of each picture pixel in its 4:3 box.
-int comparePictures(const char* windowFile, const char* runnerFile) {
+struct Region {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Samples the window at the centre of each picture pixel in the box the
+// picture fills, within `region` of the picture; with `textOnly`, only the
+// picture's pixels that are not black count.
+int comparePictures(const char* windowFile, const char* runnerFile, std::optional<Region> region, bool integer,
+                    bool textOnly) {
     Image window, runner;
     if (!readPng(windowFile, window) || !readPng(runnerFile, runner)) {
         std::cerr << "recording_check: cannot read " << windowFile << " or " << runnerFile << '\n';
         return 2;
     }
-    const platform::Box box = platform::letterbox(window.width, window.height);
+    const std::optional<platform::Box> whole = integer ? platform::integerBox(runner.width, runner.height,
+                                                                               window.width, window.height)
+                                                       : std::nullopt;
+    const platform::Box box = whole ? *whole : platform::letterbox(window.width, window.height);
+    const Region area = region.value_or(Region{0, 0, runner.width, runner.height});
     long differing = 0;
-    for (int y = 0; y < runner.height; ++y) {
-        for (int x = 0; x < runner.width; ++x) {
+    long compared = 0;
+    for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, runner.height); ++y) {
+        for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, runner.width); ++x) {
+            const int expected = nearestColour(runner.at(x, y));
+            if (textOnly && expected == 0) continue;
             const int wx = box.x + static_cast<int>((x + 0.5) * box.width / runner.width);
             const int wy = box.y + static_cast<int>((y + 0.5) * box.height / runner.height);
-            if (nearestColour(window.at(wx, wy)) != nearestColour(runner.at(x, y))) ++differing;
+            ++compared;
+            if (wx >= window.width || wy >= window.height || nearestColour(window.at(wx, wy)) != expected) ++differing;
         }
     }
-    if (differing == 0) return 0;
-    std::cout << windowFile << ": " << differing << " of " << runner.width * runner.height
-              << " pixels differ from " << runnerFile << '\n';
+    if (differing == 0 && compared > 0) return 0;
+    std::cout << windowFile << ": " << differing << " of " << compared << " pixels differ from " << runnerFile << '\n';
     return 1;
 }
 
@@ -204,9 +226,18 @@ int compareTones(const char* traceFile, const char* audioFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string what = argc == 4 ? argv[1] : "";
-    if (what == "picture") return comparePictures(argv[2], argv[3]);
-    if (what == "tones") return compareTones(argv[2], argv[3]);
-    std::cerr << "usage: recording_check picture WINDOW.png RUNNER.png | tones TRACE AUDIO\n";
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string what = args.empty() ? "" : args[0];
+    if (what == "tones" && args.size() == 3) return compareTones(argv[2], argv[3]);
+    const bool integer = !args.empty() && args.back() == "integer";
+    const std::size_t words = args.size() - (integer ? 1 : 0);
+    const bool known = (what == "picture" && (words == 3 || words == 7)) || (what == "text" && words == 7);
+    if (known) {
+        std::optional<Region> region;
+        if (words == 7) region = Region{std::stoi(args[3]), std::stoi(args[4]), std::stoi(args[5]), std::stoi(args[6])};
+        return comparePictures(argv[2], argv[3], region, integer, what == "text");
+    }
+    std::cerr << "usage: recording_check picture WINDOW.png RUNNER.png [X Y W H] [integer]"
+                 " | text WINDOW.png RUNNER.png X Y W H [integer] | tones TRACE AUDIO\n";
     return 2;
 }

@@ -11,15 +11,16 @@ work=$(mktemp -d)
 source "$(dirname "$0")/support/window.sh"
 trap stop_window_test EXIT
 
-# Light-green pixels tell the screens apart in this window: about 1500 in
-# play (the labels), 2300 on the title, 2800 at a round's prompt (both "Press
-# a key" lines), 5800 on the game over (its huge title). Space is typed only
-# at the title and at the prompts, so that none answers the game over unseen.
-light_green_pixels() {
-    xwd -root -silent | convert xwd:- "$work/screen.png" &&
-        convert "$work/screen.png" -fill black +opaque '#55FF55' -fill white -opaque '#55FF55' \
-            -format '%[fx:round(mean*w*h)]' info:
-}
+# The screens told apart by the runner's pictures: the title and the game
+# over as the goldens show them, pixel for pixel, and a round's prompt by its
+# "Press a key" in player 2's window, written over whatever was there. Space
+# is typed only at the title and at the prompts, so that none answers the
+# game over unseen. The game over is player 2's: the computer won, as a
+# person who never steers always lets it.
+goldens=$(cd "$(dirname "$0")/../goldens" && pwd)
+check=$build/tests/recording_check
+shows() { "$check" picture "$work/screen.png" "$goldens/$1" integer >/dev/null; }
+prompting() { "$check" text "$work/screen.png" "$goldens/against_computer_round_end.png" 252 166 138 11 integer >/dev/null; }
 
 start_xvfb
 cd "$work" || fail "no scratch directory"
@@ -27,20 +28,23 @@ start_game "$build/zoltbikes" --computer 2 --scale integer
 wait_for_title
 started=$(date +%s%N)
 over=0
+titled=0
 for _ in $(seq 600); do
-    pixels=$(light_green_pixels)
-    if [ "$pixels" -gt 4000 ]; then over=1; break; fi
+    import -window "$window" "$work/screen.png" 2>/dev/null || fail "no screenshot of the window"
+    if shows game_over_player2_won.png; then over=1; break; fi
     game_ended && fail "the program ended during the match"
-    [ "$pixels" -gt 2000 ] && xdotool key --window "$window" space
+    if shows title.png; then
+        titled=1
+        xdotool key --window "$window" space
+    elif prompting; then
+        xdotool key --window "$window" space
+    fi
     sleep 0.2
 done
-[ $over -eq 1 ] || fail "no game-over screen within two minutes"
+[ $titled -eq 1 ] || fail "the window never showed the title screen as the runner draws it"
+[ $over -eq 1 ] || fail "no game-over screen of player 2 within two minutes"
 echo "game over after $(ms_since "$started") ms"
 cp "$work/screen.png" "$build/sdl_against_computer.png"
-# Player 2's line, in yellow: the computer won, as a person who never steers
-# always lets it.
-[ "$(convert "$work/screen.png" -fill black +opaque '#FFFF55' -fill white -opaque '#FFFF55' \
-      -format '%[fx:round(mean*w*h)]' info:)" -gt 200 ] || fail "the computer did not win"
 xdotool key --window "$window" space
 quit_with_q
 echo "sdl_against_computer: 1 passed, 0 failed"

@@ -2,7 +2,8 @@
 # The window's first size on common desktops, under a virtual X server of
 # each size: it opens as large as fits comfortably (the largest 4:3 within
 # 85 % of the screen, twice 640x480 where that is near), and the title screen
-# fills it at 4:3: the title's lit part has the golden picture's shape.
+# fills it at 4:3: the title's lit part has the golden picture's shape. With
+# --scale integer, a window between factors shows the factors nearest 4:3.
 # Usage: window_sizes.sh BUILD_DIR (the directory that holds zoltbikes and bgi/).
 set -u
 build=$(cd "${1:?usage: window_sizes.sh BUILD_DIR}" && pwd)
@@ -57,5 +58,22 @@ for screen in 1366x768:868x651 1600x900:1020x765 1280x1024:1088x816 1920x1080:12
     wait "$xvfb" 2>/dev/null
     xvfb=""
 done
-[ $failures -eq 0 ] && echo "window_sizes: 4 passed, 0 failed"
+# Integer scaling in a window between factors: the play screen's 640x200 at
+# 1x2 (640x400, a fifth wide of 4:3) rather than 1x3 (a fifth narrow).
+start_xvfb 1366x768
+start_game "$build/zoltbikes" --scale integer
+wait_for_title
+xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1000 700
+title_settled || fail "integer scaling: the title never settled"
+xdotool mousemove --window "$window" 20 20 windowfocus --sync "$window" key Return
+sleep 1.5
+shoot "$work/play.png"
+cp "$work/play.png" "$build/window_integer_1000x700.png"
+read -r lit_width lit_height <<<"$(lit_size "$work/play.png")"
+read -r golden_width golden_height <<<"$(lit_size "$goldens/default_round_mid.png")"
+[ "$lit_width" -eq "$golden_width" ] && [ "$lit_height" -eq $((2 * golden_height)) ] ||
+    fail "integer scaling in 1000x700: the play screen's lit part is ${lit_width}x$lit_height," \
+         "golden ${golden_width}x$golden_height"
+
+[ $failures -eq 0 ] && echo "window_sizes: 5 passed, 0 failed"
 [ $failures -eq 0 ]

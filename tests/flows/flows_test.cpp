@@ -3,7 +3,9 @@
 // against its golden picture, the trace against its golden trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <string>
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Flows, MatchEndings,
                                          Ending{"both_lose", "head_on_round_end", "game_over_both_lose", "title"},
                                          Ending{"against_computer", "against_computer_round_end", "game_over_player2_won",
                                                 "title_won_by_2"}),
-                         [](const auto& info) { return std::string(info.param.script); });
+                         [](const auto& test) { return std::string(test.param.script); });
 
 // Prompts answered by the program; the same match, and so the same trace,
 // every time.
@@ -186,6 +188,35 @@ TEST(Flows, OutlinedWallsShortenTheExplosion) {
 TEST(Flows, RadarMatchWonByPlayer2) {
     PlayAgainstGoldens("radar_match",
                        {{"match", "radar_match"}, {"round_end", "radar_match_round_end"}, {"game_over", "game_over_player2_won"}});
+}
+
+}  // namespace
+
+namespace {
+
+// The runner's reference quotes the start and the end of player2_wins' trace:
+// each quoted line is the runner's, the first and the last in their places.
+TEST(Flows, TheRunnersReferenceQuotesATraceAsItIs) {
+    std::ifstream reference(std::string(ZOLT_SOURCE_DIR) + "/docs/runner.md");
+    ASSERT_TRUE(reference) << "cannot read docs/runner.md";
+    std::vector<std::string> quoted;
+    bool inExample = false;
+    for (std::string line; std::getline(reference, line);) {
+        if (line.find("tests/flows/scripts/player2_wins.txt") != std::string::npos) inExample = true;
+        if (!inExample || line.rfind("    ", 0) != 0) {
+            if (!quoted.empty()) break;
+            continue;
+        }
+        if (line != "    ...") quoted.push_back(line.substr(4));
+    }
+    ASSERT_GE(quoted.size(), 2u) << "no example trace in docs/runner.md";
+    const std::vector<std::string> trace = Play("player2_wins").traceLines;
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(quoted.front(), trace.front());
+    EXPECT_EQ(quoted.back(), trace.back());
+    for (const std::string& line : quoted) {
+        EXPECT_NE(std::find(trace.begin(), trace.end(), line), trace.end()) << line;
+    }
 }
 
 }  // namespace

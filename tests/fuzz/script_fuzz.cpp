@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "platform/files/text_lines.h"
 #include "platform/session/script.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -45,7 +46,11 @@ void CheckCommands(const std::vector<platform::script::Command>& commands, int l
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    // Lines end at LF, CR LF or a lone CR.
+    platform::TextLines reader(text);
+    for (std::string_view line; reader.next(line);) {
+    }
+    const int lines = std::max(1, reader.number());
     try {
         CheckCommands(platform::script::parseScript(text), lines);
     } catch (const platform::ScriptError& error) {

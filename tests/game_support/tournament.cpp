@@ -6,6 +6,7 @@
 #include "match/computer_rider.h"
 #include "match/round_loop_internal.h"
 #include "match/steering.h"
+#include "platform/machine/computer_riders.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/services.h"
 
@@ -115,7 +116,7 @@ PairResult PlayPair(int contestant, int opponent, int matches) {
 }
 
 std::string ContestantName(int contestant) {
-    return contestant == plainRider ? "plain rider" : computerLevelTable[contestant].name;
+    return contestant == plainRider ? "plain rider" : computerLevelNames[contestant - 1].name;
 }
 
 }  // namespace testing_support

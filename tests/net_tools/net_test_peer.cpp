@@ -10,9 +10,27 @@
 //       calls the host as a program of another version
 //   net_test_peer other-version-host
 //       answers every call as a host of another version; prints "port N"
-// Each runs until killed, except garbage and other-version-join.
+//   net_test_peer rule-breaker HOST_PORT SECONDS
+//       calls the host properly, then sends it data of the session that
+//       breaks its rules (keys before the start)
+//   net_test_peer strangers PORT SECONDS
+//       sends PORT, from a port of its own, what a stranger could: refusals,
+//       goodbyes and data with guessed secrets, calls of another version
+//   net_test_peer forge FROM_PORT PORT SECONDS
+//       the same through a raw socket (root only), each packet's source
+//       forged to 127.0.0.1:FROM_PORT, the session's peer
+// Each runs until killed, except garbage, rule-breaker, other-version-join,
+// strangers and forge.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/ip.h>
+#include <netinet/udp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -90,9 +108,112 @@ int Relay(int hostPort, int delayMs, int jitterMs, int lossPercent) {
     }
 }
 
+// Calls as a joiner of our version and echoes the host's welcome, which
+// takes the call.
+net::Secret Meet(net::UdpSocket& socket) {
+    for (int tries = 0; tries < 50; ++tries) {
+        socket.send(net::encode({net::netVersion, net::Hello{12345}}));
+        const auto reply = socket.receive(100 * nsPerMs);
+        const auto message = reply ? net::decode(*reply) : std::nullopt;
+        if (message && std::holds_alternative<net::Welcome>(message->body)) {
+            net::Data data;
+            data.secret = std::get<net::Welcome>(message->body).secret;
+            data.sequence = 1;
+            socket.send(net::encode({net::netVersion, data}));
+            return data.secret;
+        }
+    }
+    std::fprintf(stderr, "net_test_peer: no welcome\n");
+    std::exit(1);
+}
+
+int RuleBreaker(int hostPort, int seconds) {
+    const auto socket = Call(hostPort);
+    net::Data data;
+    data.secret = Meet(*socket);
+    data.keyCount = 1;  // a side that has not started has no keys
+    data.sequence = 1;  // Meet's
+    for (const Nanoseconds end = platform::realNow() + seconds * platform::nsPerSecond; platform::realNow() < end;) {
+        ++data.sequence;
+        socket->send(net::encode({net::netVersion, data}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+}
+
+// What a stranger could send without the secret.
+std::vector<std::vector<std::uint8_t>> StrangersPackets(std::mt19937& random) {
+    const auto guess = [&] { return static_cast<std::uint32_t>(random()) | 1u; };
+    net::Data data;
+    data.secret = {guess(), guess()};
+    data.sequence = guess();
+    data.started = true;
+    return {
+        net::encode({2, net::Refuse{2, 0}}),
+        net::encode({net::netVersion + 1, net::Refuse{net::netVersion + 1, guess()}}),
+        net::encode({net::netVersion, net::Goodbye{{guess(), guess()}, net::GoodbyeReason::desync, 0, 0}}),
+        net::encode({net::netVersion, net::Goodbye{{guess(), guess()}, net::GoodbyeReason::closed, 0, 0}}),
+        net::encode({net::netVersion, data}),
+        net::encode({net::netVersion, net::Welcome{{guess(), guess()}}}),
+        net::encode({net::netVersion + 1, net::Hello{guess()}}),
+    };
+}
+
+int Strangers(int port, int seconds) {
+    const auto socket = Call(port);
+    std::mt19937 random(std::random_device{}());
+    bool refused = false;
+    for (const Nanoseconds end = platform::realNow() + seconds * platform::nsPerSecond; platform::realNow() < end;) {
+        for (const auto& packet : StrangersPackets(random)) socket->send(packet);
+        while (const auto reply = socket->receive(10 * nsPerMs)) {
+            const auto message = net::decode(*reply);
+            if (message && std::holds_alternative<net::Refuse>(message->body)) refused = true;
+        }
+    }
+    std::printf(refused ? "refused\n" : "no refusal\n");
+    return 0;
+}
+
+int Forge(int fromPort, int port, int seconds) {
+    const int raw = ::socket(AF_INET, SOCK_RAW, IPPROTO_RAW);
+    if (raw < 0) {
+        std::perror("net_test_peer: raw socket");
+        return 1;
+    }
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::mt19937 random(std::random_device{}());
+    long sent = 0;
+    for (const Nanoseconds end = platform::realNow() + seconds * platform::nsPerSecond; platform::realNow() < end;) {
+        for (const auto& payload : StrangersPackets(random)) {
+            std::vector<std::uint8_t> packet(sizeof(iphdr) + sizeof(udphdr) + payload.size());
+            auto* ip = reinterpret_cast<iphdr*>(packet.data());
+            ip->version = 4;
+            ip->ihl = 5;
+            ip->ttl = 64;
+            ip->protocol = IPPROTO_UDP;
+            ip->tot_len = htons(static_cast<std::uint16_t>(packet.size()));
+            ip->saddr = htonl(INADDR_LOOPBACK);
+            ip->daddr = htonl(INADDR_LOOPBACK);
+            auto* udp = reinterpret_cast<udphdr*>(packet.data() + sizeof(iphdr));
+            udp->source = htons(static_cast<std::uint16_t>(fromPort));
+            udp->dest = htons(static_cast<std::uint16_t>(port));
+            udp->len = htons(static_cast<std::uint16_t>(sizeof(udphdr) + payload.size()));
+            udp->check = 0;  // none: allowed over IPv4
+            std::memcpy(packet.data() + sizeof(iphdr) + sizeof(udphdr), payload.data(), payload.size());
+            if (::sendto(raw, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) > 0) ++sent;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::close(raw);
+    std::printf("forged %ld\n", sent);
+    return 0;
+}
+
 int Garbage(int hostPort, int seconds) {
     const auto socket = Call(hostPort);
-    socket->send(net::encode({net::netVersion, net::Hello{12345}}));
+    Meet(*socket);
     std::mt19937 random(7);
     const Nanoseconds end = platform::realNow() + seconds * platform::nsPerSecond;
     while (platform::realNow() < end) {
@@ -128,7 +249,8 @@ int OtherVersionHost() {
         if (const auto call = socket->receive(100 * nsPerMs)) {
             const auto message = net::decode(*call);
             if (message && std::holds_alternative<net::Hello>(message->body)) {
-                socket->send(net::encode({net::netVersion + 1, net::Refuse{net::netVersion + 1}}));
+                const std::uint32_t caller = std::get<net::Hello>(message->body).joiner;
+                socket->send(net::encode({net::netVersion + 1, net::Refuse{net::netVersion + 1, caller}}));
             }
         }
     }
@@ -141,8 +263,11 @@ int main(int argc, char** argv) {
     const auto number = [&](int i) { return i < argc ? std::atoi(argv[i]) : 0; };
     if (mode == "relay" && argc == 6) return Relay(number(2), number(3), number(4), number(5));
     if (mode == "garbage" && argc == 4) return Garbage(number(2), number(3));
+    if (mode == "rule-breaker" && argc == 4) return RuleBreaker(number(2), number(3));
     if (mode == "other-version-join" && argc == 3) return OtherVersionJoin(number(2));
     if (mode == "other-version-host" && argc == 2) return OtherVersionHost();
+    if (mode == "strangers" && argc == 4) return Strangers(number(2), number(3));
+    if (mode == "forge" && argc == 5) return Forge(number(2), number(3), number(4));
     std::fprintf(stderr, "usage: see tests/net_tools/net_test_peer.cpp\n");
     return 2;
 }

@@ -102,7 +102,7 @@ private:
 // Answers every prompt with the next key of the sequence.
 class PromptAnsweringHost : public platform::NullHost {
 public:
-    explicit PromptAnsweringHost(KeySource& keys) : keys(keys) {}
+    explicit PromptAnsweringHost(KeySource& source) : keys(source) {}
     void waitForKeystroke() override {
         platform::pushKeystroke(keys.Any());
         ++answered;
@@ -134,7 +134,7 @@ constexpr EdgeCode forbidden = 6;
 
 class Soak {
 public:
-    explicit Soak(KeySource& keys) : keys(keys) {}
+    explicit Soak(KeySource& source) : keys(source) {}
 
     void PlayMatch(int number) {
         where.match = number;

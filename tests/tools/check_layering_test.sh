@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layering check on small planted trees: it passes a tree that keeps its
-# rules and fails, naming the fault, on a circle of units inside one folder
-# and on an include across folders that the including folder may not make.
+# rules and fails, naming the fault, on a circle of units inside one folder,
+# on an include across folders that the including folder may not make and on
+# a server's module importing what it may not.
 set -u
 check="$(cd "$(dirname "$0")/../.." && pwd)/tools/check-layering.sh"
 scratch=$(mktemp -d)
@@ -16,7 +17,8 @@ plant() {
     printf '%s\n' "$@" > "$tree/$file"
 }
 
-# A machine unit, a graphics unit above it, and the game's use of graphics.
+# A machine unit, a graphics unit above it, the game's use of graphics, and
+# a server's modules.
 base_tree() {
     local tree=$scratch/$1
     plant "$tree" platform/machine/clock.h '#pragma once'
@@ -27,6 +29,10 @@ base_tree() {
     plant "$tree" platform/graphics/graphics.cpp '#include "platform/graphics/graphics.h"' \
                                                  '#include "platform/machine/clock.h"'
     plant "$tree" view/faces.cpp '#include "platform/graphics/graphics.h"'
+    plant "$tree" servers/lobby/rooms.mjs "import {randomInt} from 'node:crypto';"
+    plant "$tree" servers/lobby/lobby.mjs "import {serve} from '../../tools/serve-web.mjs';" \
+                                          "import {" "    Rooms," "} from './rooms.mjs';"
+    plant "$tree" tests/servers/lobby/rooms.test.mjs "import {Rooms} from '../../../servers/lobby/rooms.mjs';"
     echo "$tree"
 }
 
@@ -68,5 +74,11 @@ expect "an include across folders against the rules fails" 1 \
 tree=$(base_tree unruled)
 plant "$tree" platform/attic/old.cpp '#include "platform/machine/clock.h"'
 expect "a folder without a rule fails" 1 "platform/attic: no layering rule for this folder" "$tree"
+
+# A server shares nothing with the page.
+tree=$(base_tree server_to_page)
+plant "$tree" servers/lobby/rooms.mjs "import {codes} from '../../web/page.js';"
+expect "a server's module importing the page fails" 1 \
+       "servers/lobby/rooms.mjs: imports web/page.js, which servers may not" "$tree"
 
 ((failures == 0)) && echo "layering check: all cases passed" || exit 1

@@ -239,7 +239,7 @@ test('a change of riders counts from the next match, without a reload: the games
   assert.doesNotMatch(recording, /^at \S+ o$/m);
   // A bad address says what is wrong and plays on with what it can.
   for (const [address, why, riders] of [
-    ['?computer=2:9', /level is 1 to 5, not '9'\. The computer rides player 2 at its usual level/, ['0', '3']],
+    ['?computer=2:99', /level is 1 to \d+, not '99'\. The computer rides player 2 at its usual level/, ['0', '3']],
     ['?computer=9', /player is 1 or 2, not '9'\. People ride both bikes/, ['0', '0']]]) {
     await page.goto(new URL(address, page.url()).href);
     assert.ok(await waitForPicture(page, menus.title), address);

@@ -1,4 +1,5 @@
-# Removes every file the last install wrote, as listed in its manifest.
+# Removes every file the last install wrote, as listed in its manifest, then
+# the directories the installs made, once empty.
 set(manifest "${CMAKE_BINARY_DIR}/install_manifest.txt")
 if(NOT EXISTS "${manifest}")
   message(FATAL_ERROR "Nothing to uninstall: ${manifest} is missing")
@@ -10,3 +11,26 @@ foreach(file ${files})
     file(REMOVE "${file}")
   endif()
 endforeach()
+
+# Deepest first, so that a directory's own subdirectories have gone before it.
+set(made_list "${CMAKE_BINARY_DIR}/install_directories.txt")
+if(EXISTS "${made_list}")
+  file(STRINGS "${made_list}" made)
+  list(SORT made ORDER DESCENDING)
+  set(kept "")
+  foreach(directory ${made})
+    file(GLOB entries LIST_DIRECTORIES true "${directory}/*" "${directory}/.*")
+    if(IS_DIRECTORY "${directory}" AND NOT entries)
+      message(STATUS "Removing ${directory}/")
+      file(REMOVE_RECURSE "${directory}")
+    elseif(IS_DIRECTORY "${directory}")
+      list(APPEND kept "${directory}")  # holds more than this install put there
+    endif()
+  endforeach()
+  if(kept)
+    list(JOIN kept "\n" lines)
+    file(WRITE "${made_list}" "${lines}\n")
+  else()
+    file(REMOVE "${made_list}")
+  endif()
+endif()

@@ -2,6 +2,7 @@
 // peer's promises that keep both machines on one timeline.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 #include "platform/net/lockstep.h"
@@ -77,6 +78,26 @@ TEST(Lockstep, KeysAreFedInTimeOrderOnlyWhenBothSidesAreKnown) {
     EXPECT_FALSE(join.nextKey().has_value());
 }
 
+TEST(Lockstep, EachSideGivesNoMoreKeysThanAPersonTypes) {
+    constexpr std::size_t most = net::Lockstep::mostKeysPerSecond;
+    // A peer at the most a person types, second after second, is heard.
+    net::Lockstep host(Player::one, 50 * ms);
+    std::vector<net::TimedKey> keys;
+    for (std::size_t i = 0; i < 3 * most; ++i) keys.push_back({100 * ms + static_cast<Nanoseconds>(i) * (1000 * ms / static_cast<Nanoseconds>(most)),
+                                                               {'4', 0}});
+    for (std::size_t first = 0; first < keys.size(); first += 30) {
+        const std::size_t count = std::min<std::size_t>(30, keys.size() - first);
+        EXPECT_TRUE(host.acceptPeer(static_cast<std::uint32_t>(first), std::span(keys).subspan(first, count),
+                                    static_cast<std::uint32_t>(first + count), keys[first + count - 1].at));
+    }
+    // Keys typed here faster than that are dropped, however the clock stands.
+    net::Lockstep join(Player::two, 50 * ms);
+    std::size_t typed = 0;
+    for (int i = 0; i < 200; ++i) typed += join.typeLocal({'4', 0}, 10 * ms) ? 1 : 0;
+    EXPECT_EQ(typed, most);
+    EXPECT_TRUE(join.typeLocal({'4', 0}, 1060 * ms));
+}
+
 TEST(Lockstep, ThePeerMustKeepItsPromises) {
     const auto primed = [] {
         net::Lockstep host(Player::one, 50 * ms);
@@ -101,6 +122,9 @@ TEST(Lockstep, ThePeerMustKeepItsPromises) {
         {"more keys than announced", 1, {{120 * ms, {'4', 0}}}, 1, 150 * ms},
         {"a flood", 1, std::vector<net::TimedKey>(net::Lockstep::maxPendingKeys, {120 * ms, {'4', 0}}),
          1 + static_cast<std::uint32_t>(net::Lockstep::maxPendingKeys), 150 * ms},
+        {"keys faster than a person types", 1,
+         std::vector<net::TimedKey>(net::Lockstep::mostKeysPerSecond, {1050 * ms, {'4', 0}}),
+         1 + static_cast<std::uint32_t>(net::Lockstep::mostKeysPerSecond), 1100 * ms},
     };
     for (const Case& c : broken) {
         net::Lockstep host = primed();

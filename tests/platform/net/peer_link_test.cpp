@@ -74,6 +74,7 @@ struct Side {
 
 // The network between them: a one-way delay with jitter, and losses.
 struct Network {
+    static constexpr std::uint32_t hostNonce = 0x1234, joinNonce = 0xabcd;
     Nanoseconds delay = 5 * ms;
     Nanoseconds jitter = 0;
     int lossPercent = 0;
@@ -89,8 +90,8 @@ struct Network {
     Side sides[2];
 
     Network() {
-        sides[0].link = std::make_unique<net::PeerLink>(net::Role::host, 0, Sender(1), now);
-        sides[1].link = std::make_unique<net::PeerLink>(net::Role::join, 0xabcd, Sender(0), now);
+        sides[0].link = std::make_unique<net::PeerLink>(net::Role::host, hostNonce, Sender(1), now);
+        sides[1].link = std::make_unique<net::PeerLink>(net::Role::join, joinNonce, Sender(0), now);
     }
     net::PeerLink::Send Sender(int to) {
         return [this, to](std::span<const std::uint8_t> bytes) {
@@ -206,22 +207,92 @@ TEST(PeerLink, GarbageIsCountedAndChangesNothing) {
     EXPECT_EQ(network.join().stats().malformed, 60u);
 }
 
-TEST(PeerLink, AVersionMismatchEndsBothSides) {
+TEST(PeerLink, AnotherVersionIsRefusedAndTheHostWaitsOn) {
     Network network;
     Bytes reply;
-    net::PeerLink host(net::Role::host, 0, [&](std::span<const std::uint8_t> b) { reply.assign(b.begin(), b.end()); },
+    net::PeerLink host(net::Role::host, 7, [&](std::span<const std::uint8_t> b) { reply.assign(b.begin(), b.end()); },
                        network.now);
-    EXPECT_TRUE(host.received(net::encode({net::netVersion + 1, net::Hello{5}}), network.now));
-    EXPECT_EQ(host.end(), net::EndReason::versionMismatch);
-    EXPECT_EQ(host.peerVersion(), net::netVersion + 1);
+    EXPECT_FALSE(host.received(net::encode({net::netVersion + 1, net::Hello{5}}), network.now));
+    EXPECT_FALSE(host.end().has_value());
+    EXPECT_FALSE(host.connected());
+    EXPECT_EQ(host.stats().otherVersions, 1u);
     const auto refusal = net::decode(reply);
     ASSERT_TRUE(refusal && std::holds_alternative<net::Refuse>(refusal->body));
+    EXPECT_EQ(std::get<net::Refuse>(refusal->body).joiner, 5u);
 
-    // A host of another version refuses this joiner.
+    // A host of another version refuses this joiner's call, not another's.
     net::PeerLink join(net::Role::join, 9, [](std::span<const std::uint8_t>) {}, network.now);
-    EXPECT_TRUE(join.received(net::encode({net::netVersion + 1, net::Refuse{net::netVersion + 1}}), network.now));
+    for (const net::Refuse& stranger : {net::Refuse{net::netVersion + 1, 0}, net::Refuse{net::netVersion + 1, 10}}) {
+        EXPECT_FALSE(join.received(net::encode({net::netVersion + 1, stranger}), network.now));
+    }
+    EXPECT_FALSE(join.end().has_value());
+    EXPECT_TRUE(join.received(net::encode({net::netVersion + 1, net::Refuse{net::netVersion + 1, 9}}), network.now));
     EXPECT_EQ(join.end(), net::EndReason::versionMismatch);
     EXPECT_EQ(join.peerVersion(), net::netVersion + 1);
+}
+
+// What a stranger can send without the secret: refusals, goodbyes and data
+// with guessed nonces, calls of another version, and (forging the peer's
+// address) the joiner's own nonce, seen in its call.
+std::vector<Bytes> StrangersPackets() {
+    net::Data data;
+    data.secret = {Network::joinNonce, 99};
+    data.sequence = 1'000'000;
+    return {
+        net::encode({2, net::Refuse{2, 0}}),
+        net::encode({net::netVersion + 1, net::Refuse{net::netVersion + 1, 77}}),
+        net::encode({net::netVersion + 1, net::Refuse{net::netVersion + 1, Network::joinNonce}}),
+        net::encode({net::netVersion, net::Goodbye{{Network::joinNonce, 0}, net::GoodbyeReason::desync, 0, 0}}),
+        net::encode({net::netVersion, net::Goodbye{{77, Network::hostNonce}, net::GoodbyeReason::closed, 0, 0}}),
+        net::encode({net::netVersion, data}),
+        net::encode({net::netVersion + 1, net::Hello{77}}),
+        net::encode({net::netVersion, net::Welcome{{Network::joinNonce, 99}}}),
+    };
+}
+
+TEST(PeerLink, NoStrangerCanTakeOrEndASession) {
+    Network network;
+    // Waiting: a host answers a call, forged or not, but takes none that
+    // never heard its answer.
+    net::PeerLink waiting(net::Role::host, 5, [](auto) {}, network.now);
+    for (const Bytes& packet : StrangersPackets()) EXPECT_FALSE(waiting.received(packet, network.now));
+    EXPECT_FALSE(waiting.received(net::encode({net::netVersion, net::Hello{77}}), network.now));
+    EXPECT_FALSE(waiting.connected());
+    EXPECT_FALSE(waiting.end().has_value());
+
+    // Running: the strangers' packets all along the match change nothing.
+    TypeAMatch(network);
+    for (int i = 0; i < 50; ++i) {
+        network.Step(100 * ms);
+        for (const Bytes& packet : StrangersPackets()) {
+            network.host().received(packet, network.now);
+            network.join().received(packet, network.now);
+        }
+    }
+    EXPECT_FALSE(network.host().end().has_value());
+    EXPECT_FALSE(network.join().end().has_value());
+    EXPECT_EQ(network.sides[0].fed, network.sides[1].fed);
+    EXPECT_EQ(network.sides[0].fed.size(), 82u);
+}
+
+TEST(PeerLink, APeerWhosePacketsAreAllRefusedEndsTheMatchSayingSo) {
+    Network network;
+    network.Step(1000 * ms);
+    network.cut = true;
+    // The peer's packets come on, every one with a clock gone back.
+    net::Data data;
+    data.secret = {Network::joinNonce, Network::hostNonce};
+    data.started = true;
+    data.inputDelayMs = static_cast<std::uint16_t>(network.host().lockstep()->inputDelay() / ms);
+    for (std::uint32_t i = 0; i < 520 && !network.host().end(); ++i) {
+        data.sequence = 1'000'000 + i;
+        network.host().received(net::encode({net::netVersion, data}), network.now);
+        network.Step(10 * ms);
+    }
+    EXPECT_EQ(network.host().end(), net::EndReason::peerRefused);
+    EXPECT_GT(network.host().refusedInARow(), 450u);
+    network.Step(100 * ms);
+    EXPECT_EQ(network.join().end(), net::EndReason::peerSilent);
 }
 
 TEST(PeerLink, SilenceGoodbyeAndDesyncEndTheSession) {
@@ -238,10 +309,11 @@ TEST(PeerLink, SilenceGoodbyeAndDesyncEndTheSession) {
     {
         Network network;
         TypeAMatch(network);
-        network.Step(1000 * ms);
+        // Between two keys, the last one typed long enough ago to have arrived.
+        network.Step(1040 * ms);
         const Nanoseconds lastHorizon = network.host().lockstep()->localHorizon();
         network.host().leave(net::GoodbyeReason::closed);
-        network.sides[0].link = std::make_unique<net::PeerLink>(net::Role::host, 0, [](auto) {}, network.now);
+        network.sides[0].link = std::make_unique<net::PeerLink>(net::Role::host, 1, [](auto) {}, network.now);
         network.Step(1000 * ms);
         EXPECT_TRUE(network.join().peerFinished());
         // As far as the host's program ran, though its last data did not say so.

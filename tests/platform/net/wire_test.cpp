@@ -15,7 +15,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 net::Data SampleData() {
     net::Data d;
-    d.session = 0xdeadbeef;
+    d.secret = {0xdeadbeef, 0x12345678};
     d.sequence = 7;
     d.sentAtUs = 123456;
     d.echoUs = 12345;
@@ -36,14 +36,16 @@ net::Data SampleData() {
 TEST(Wire, EveryMessageSurvivesTheTrip) {
     const std::vector<net::Message> messages = {
         {net::netVersion, net::Hello{42}},
-        {net::netVersion, net::Welcome{42}},
-        {net::netVersion, net::Refuse{net::netVersion}},
+        {net::netVersion, net::Welcome{{42, 43}}},
+        {net::netVersion, net::Refuse{net::netVersion, 42}},
         {net::netVersion, SampleData()},
         {net::netVersion, net::Data{}},
-        {net::netVersion, net::Goodbye{42, net::GoodbyeReason::desync, 17, 5'000'000'000}},
+        {net::netVersion, net::Goodbye{{42, 43}, net::GoodbyeReason::desync, 17, 5'000'000'000}},
         // Calls and refusals read at any version, so that a mismatch can be told.
         {net::netVersion + 1, net::Hello{42}},
-        {net::netVersion + 1, net::Refuse{net::netVersion + 1}},
+        {net::netVersion + 1, net::Refuse{net::netVersion + 1, 42}},
+        // The refusal of versions before 3, without the caller's nonce.
+        {2, net::Refuse{2, 0}},
     };
     for (const net::Message& m : messages) {
         SCOPED_TRACE(m.body.index());
@@ -86,7 +88,7 @@ TEST(Wire, DecoderRefusesWhatIsOff) {
         {"one byte over", with([](Bytes& b) { b.push_back(0); })},
         {"longer than a datagram", Bytes(net::maxDatagram + 1, 'Z')},
         {"data of another version", with([](Bytes& b) { b[2] = net::netVersion + 1; })},
-        {"a started flag of 2", with([](Bytes& b) { b[25] = 2; })},
+        {"a started flag of 2", with([](Bytes& b) { b[29] = 2; })},
         {"a time past the range", with([keysAt](Bytes& b) { b[keysAt + 7] = 0x80; })},
         {"key times going backwards", withData([](net::Data& d) { d.keys[1].at = d.keys[0].at - 1; })},
         {"more keys than the stream holds", withData([](net::Data& d) { d.keyCount = 8; })},
@@ -99,8 +101,13 @@ TEST(Wire, DecoderRefusesWhatIsOff) {
         {"a scan code no key makes", withData([](net::Data& d) { d.keys[0].key = {0, 74}; })},
         {"a code above the characters", withData([](net::Data& d) { d.keys[0].key = {200, 0}; })},
         {"a goodbye of no reason", [] {
-             Bytes b = net::encode({net::netVersion, net::Goodbye{1, net::GoodbyeReason::closed, 0}});
-             b[9] = 0;
+             Bytes b = net::encode({net::netVersion, net::Goodbye{{1, 2}, net::GoodbyeReason::closed, 0}});
+             b[13] = 0;
+             return b;
+         }()},
+        {"a refusal with a nonce of 0", [] {
+             Bytes b = net::encode({net::netVersion, net::Refuse{net::netVersion, 1}});
+             b[7] = 0;
              return b;
          }()},
         {"a hello one byte long", [] {

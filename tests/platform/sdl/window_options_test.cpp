@@ -78,7 +78,9 @@ TEST(WindowOptions, BadArgumentsSayWhatIsWrong) {
         {{"--computer", "2:1", "--computer", "2:5"}, "--computer: player 2 chosen twice"},
         {{"--join"}, "--join needs ADDRESS or ADDRESS:PORT (port 1..65535)"},
         {{"--host", "--join", "10.0.0.1"}, "only one of --host and --join"},
-        {{"--host", "--computer", "1"}, "--computer cannot be combined with --host or --join"},
+        {{"--host", "--computer", "1"},
+         "--computer cannot be combined with --host or --join: it cannot ride against another machine, which would "
+         "not know the computer's keys"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -143,8 +143,8 @@ TEST(Script, BadLinesAreNamed) {
         {"computer 2", 1, "PLAYER LEVEL [SEED]"},
         {"computer 2 3 4 5", 1, "PLAYER LEVEL [SEED]"},
         {"computer 3 1", 1, "the player is 1 or 2"},
-        {"computer 1 6", 1, "the level is 1 to 5"},
-        {"computer 1 0", 1, "the level is 1 to 5"},
+        {"computer 1 99", 1, "the level is 1 to "},
+        {"computer 1 0", 1, "the level is 1 to "},
         {"computer 1 2 -1", 1, "the seed"},
         {"computer 1 2 4294967296", 1, "the seed"},
         {"computer 1 2 42\xb0" "95", 1, "not '42?95'"},
@@ -199,15 +199,15 @@ TEST(ComputerOption, PlayerLevelAndSeed) {
         const char* fault;  // empty when accepted
     };
     const Case cases[] = {
-        {"2", 2, platform::defaultComputerLevel, 1, ""},
+        {"2", 2, defaultComputerLevel, 1, ""},
         {"1:5", 1, 5, 1, ""},
         {"2:1:77", 2, 1, 77, ""},
-        {"2::9", 2, platform::defaultComputerLevel, 9, ""},
+        {"2::9", 2, defaultComputerLevel, 9, ""},
         {"", 0, 0, 0, "the player is 1 or 2"},
         {"0", 0, 0, 0, "the player is 1 or 2"},
         {"both", 0, 0, 0, "the player is 1 or 2"},
-        {"1:9", 0, 0, 0, "the level is 1 to 5"},
-        {"1:x", 0, 0, 0, "the level is 1 to 5"},
+        {"1:99", 0, 0, 0, "the level is 1 to "},
+        {"1:x", 0, 0, 0, "the level is 1 to "},
         {"1:2:3:4", 0, 0, 0, "PLAYER[:LEVEL[:SEED]]"},
         {"1:2:seed", 0, 0, 0, "the seed"},
     };

@@ -1,0 +1,85 @@
+// Reading the options the hosts share.
+#include "platform/options/host_options.h"
+
+#include "platform/realtime/session_recorder.h"
+#include "platform/files/refusal.h"
+
+namespace platform {
+
+namespace {
+
+// "--record", "--record, --record-all and --replay": those the host offers.
+std::string sessionOptions(const OfferedOptions& offered) {
+    std::vector<std::string> names;
+    if (offered.record) names.push_back("--record");
+    if (offered.recordAll) names.push_back("--record-all");
+    if (offered.replay) names.push_back("--replay");
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+OptionRead readHostOption(const std::vector<std::string>& args, std::size_t& at, const OfferedOptions& offered,
+                          HostOptions& options, std::string& error) {
+    const std::string& flag = args[at];
+    if (flag == "--computer") {
+        const auto request = parseComputerOption(at + 1 < args.size() ? args[at + 1] : "", error);
+        at += 2;
+        if (!request || !addComputerRequest(options.computerRiders, *request, error)) return OptionRead::refused;
+        return OptionRead::read;
+    }
+    const bool takesFile = (flag == "--record" && offered.record) || (flag == "--replay" && offered.replay);
+    if (takesFile) {
+        if (at + 1 == args.size() || args[at + 1].empty()) {
+            error = flag + " needs a file";
+            return OptionRead::refused;
+        }
+        (flag == "--record" ? options.recordTo : options.replayFrom) = args[at + 1];
+        at += 2;
+        ++options.sessions;
+        return OptionRead::read;
+    }
+    if (flag == "--record-all" && offered.recordAll) {
+        options.recordTo = defaultRecordingPath();
+        ++at;
+        ++options.sessions;
+        return OptionRead::read;
+    }
+    if (!offered.network) return OptionRead::notShared;
+    const std::size_t start = at;
+    const std::optional<net::NetOptions> network = net::readNetOption(args, at, error);
+    if (!network) return error.empty() ? OptionRead::notShared : OptionRead::refused;
+    if (options.network) {
+        error = "only one of --host and --join";
+        return OptionRead::refused;
+    }
+    options.network = network;
+    for (std::size_t word = start; word < at; ++word) options.networkWords += (word > start ? " " : "") + args[word];
+    return OptionRead::read;
+}
+
+bool checkHostOptions(const HostOptions& options, const OfferedOptions& offered, std::string& error) {
+    // The other machine would not know of the computer's keys.
+    if (options.network && !options.computerRiders.empty()) {
+        return refuse(error, "--computer cannot be combined with --host or --join: it cannot ride against another "
+                             "machine, which would not know the computer's keys");
+    }
+    if (options.sessions > 1) {
+        const std::string offeredNames = sessionOptions(offered);
+        const bool one = offeredNames.find(' ') == std::string::npos;
+        return refuse(error, one ? offeredNames + " given twice" : "one of " + offeredNames + ", once");
+    }
+    // A recording says itself who rode.
+    if (!options.replayFrom.empty() && (options.network || !options.computerRiders.empty())) {
+        return refuse(error, "--replay cannot be combined with --computer, --host or --join");
+    }
+    return true;
+}
+
+std::string unknownOption(const std::string& word) { return "unknown option " + quotedWord(word); }
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Strangers that forge the peer's address cannot end or disturb a match:
+# while two runners play, a raw socket sends each of them refusals,
+# goodbyes, data and calls with guessed secrets, from the other runner's
+# own address and port. Both play the match to its end, the same on both
+# sides. Raw sockets need root: the test runs in a network namespace of its
+# own (unshare -n), so nothing leaves it.
+# Usage: net_forged.sh BUILD_DIR
+set -u
+if [ "$(id -u)" != 0 ]; then
+    echo "skipped: forging source addresses needs a raw socket, which needs root"
+    exit 77
+fi
+if [ -z "${ZOLT_IN_NETNS:-}" ]; then
+    if ! unshare -n true 2>/dev/null; then
+        echo "skipped: no network namespace can be made here (unshare -n fails)"
+        exit 77
+    fi
+    ZOLT_IN_NETNS=1 exec unshare -n bash "$0" "$@"
+fi
+ip link set lo up
+build=$(cd "${1:?usage: net_forged.sh BUILD_DIR}" && pwd)
+scripts=$(cd "$(dirname "$0")/net" && pwd)
+work=$(mktemp -d)
+source "$(dirname "$0")/support/window.sh"
+source "$(dirname "$0")/support/net_match.sh"
+trap stop_net_test EXIT
+cd "$build" || fail "no build directory"
+
+# The UDP port a process has bound.
+port_of() { ss -Hunap | grep "pid=$1," | awk '{print $4}' | sed 's/.*://' | head -1; }
+
+start_host player1
+run_side player2 --join "127.0.0.1:$host_port"
+poll 100 eval '[ -n "$(port_of "$player2_pid")" ]' || fail "player 2 has no port"
+join_port=$(port_of "$player2_pid")
+poll 100 grep -q 'network\|Calling' "$work/player2.err"
+sleep 2
+"$build/tests/net_test_peer" forge "$join_port" "$host_port" 6 >"$work/forge_host.out" 2>&1 &
+forger1=$!
+"$build/tests/net_test_peer" forge "$host_port" "$join_port" 6 >"$work/forge_join.out" 2>&1 &
+forger2=$!
+wait "$forger1" || fail "the forger failed: $(cat "$work/forge_host.out")"
+wait "$forger2" || fail "the forger failed: $(cat "$work/forge_join.out")"
+finish player1
+[ "$status" -eq 0 ] || fail "player 1 ended with $status"
+finish player2
+[ "$status" -eq 0 ] || fail "player 2 ended with $status"
+same_match player1 player2
+echo "net_forged: $(cat "$work/forge_host.out") to the host, $(cat "$work/forge_join.out") to the joiner"
+echo "  player 1: $(grep -h 'network:' "$work/player1.err")"
+echo "  player 2: $(grep -h 'network:' "$work/player2.err")"
