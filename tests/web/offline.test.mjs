@@ -2,7 +2,7 @@
 // and on the next (counted at the server, which compresses and lets the
 // hashed files be kept), the title's complete picture, playing with the
 // server stopped, a new version replacing the old, and the page opened as a
-// file. Prints the figures the README gives.
+// file; installable. Prints the figures the README gives.
 import assert from 'node:assert/strict';
 import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:http';
@@ -103,6 +103,14 @@ test('first and second visit, then offline: the transfer, the title\'s picture, 
   assert.deepEqual(log.errors, []);
   await updated.stop();
   await context.close();
+});
+
+test('Chromium would offer to install the page, offline copy and all', async () => {
+  const {page} = await openPage(session);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
+  const cdp = await page.createCDPSession();
+  assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+  await page.close();
 });
 
 test('opened as a file, the page says how to serve it', async () => {
