@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Builds ZoltBikes and its headless runner (installing what they need) and
-# starts the game with the options given. With --web: builds the browser version into build/web and serves it
-# on 127.0.0.1.
+# starts the game with the options given. With --web: builds the browser
+# version into build/web and serves it with the lobby for play against a
+# friend, on 127.0.0.1 (ZOLT_WEB_HOST and ZOLT_WEB_PORT choose; options after
+# --web go to the lobby).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 if [ "${1:-}" = --web ]; then
   "$root/tools/build-web.sh" "$root/build/web" >/dev/null
-  exec node "$root/tools/serve-web.mjs" "$root/build/web/page" "${ZOLT_WEB_PORT:-8000}"
+  [ -d "$root/servers/lobby/node_modules" ] ||
+    (cd "$root/servers/lobby" && npm ci --omit=dev --no-audit --no-fund --loglevel=error)
+  exec node "$root/servers/lobby/lobby.mjs" --page "$root/build/web/page" "${@:2}"
 fi
 source "$root/tools/ensure-packages.sh"
 ensure_packages "${game_packages[@]}"

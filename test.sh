@@ -6,7 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
-ensure_packages "${game_packages[@]}" "${test_packages[@]}" clang clang-tidy libclang-rt-14-dev valgrind xvfb xdotool x11-apps imagemagick dpkg-dev
+# Node.js may come from outside Debian with its own npm, which Debian's npm
+# package would conflict with: ask apt for npm only when there is none.
+command -v npm >/dev/null || server_test_packages+=(npm)
+ensure_packages "${game_packages[@]}" "${test_packages[@]}" "${server_test_packages[@]}" clang clang-tidy libclang-rt-14-dev valgrind xvfb xdotool x11-apps imagemagick dpkg-dev
 jobs=$(nproc)
 # CI's builds (CI=true) turn every compiler warning into an error; so does
 # every build configured below, the browser's and the fuzzers' too.

@@ -18,6 +18,16 @@ struct ComputerLevel {
     std::uint8_t missOneIn;      // misses one needed turn in this many (0: never)
     std::uint8_t lookAhead;      // steps of its own way it checks (followPath)
     Planning planning;
+    // Ways whose scores are this close to the best are worth the same to it:
+    // its own generator picks among them (0: only exact ties).
+    std::uint16_t nearlyEqual;
+    // In a round's first openingTicks ticks it counts openingNearlyEqual
+    // instead, so that rounds open in many ways.
+    std::uint8_t openingTicks;
+    std::uint16_t openingNearlyEqual;
+    // followPath: in the opening ticks it leaves a clear way for another as
+    // clear once in this many ticks (0: never).
+    std::uint8_t wanderOneIn;
 };
 
 // By level, 1 to computerLevels (their names are the platform's); [0] is a person.

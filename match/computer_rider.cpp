@@ -50,21 +50,44 @@ void Perceive(const MatchState& match, int player, ArenaPicture& picture) {
     const Rider& rider = match.riders[player];
     picture.me = PointOf(rider.x, rider.y);
     picture.myHeading = rider.heading;
+    picture.tick = computer.tick;
+}
+
+BotRiderSight SightOf(const Rider& rider) {
+    return BotRiderSight{rider.x - firstFieldLine, rider.y - firstFieldLine, rider.heading, rider.lives};
+}
+
+// A bot sees what the top level sees: the arena as it is.
+int AskBot(const MatchState& match, int player, int tick) {
+    BotSight sight;
+    sight.points = &match.points[0][0];
+    sight.me = SightOf(match.riders[player]);
+    sight.other = SightOf(match.riders[3 - player]);
+    sight.tick = tick;
+    return botTurn(player, sight);
 }
 
 void Drive(MatchState& match, int player) {
     ComputerRider& computer = match.computers[player];
     Remember(computer, match.riders[3 - player]);
+    const int tick = computer.tick++;
     // One key on its way at a time: the next decision sees its effect.
     if (computer.keyWaiting) {
         return;
     }
-    ArenaPicture picture;
-    Perceive(match, player, picture);
-    const Direction heading = ChooseHeading(picture, computerLevelTable[computer.level], computer.randomState);
-    const Rider& rider = match.riders[player];
-    if (heading != rider.heading) {
-        computer.keyWaiting = pushComputerKey(steeringKeyFor(player, heading == TurnLeft(rider.heading)).codes[0]);
+    int turn = 0;
+    if (computer.level == botLevel) {
+        turn = AskBot(match, player, tick);
+    } else {
+        ArenaPicture picture;
+        Perceive(match, player, picture);
+        const Direction heading = ChooseHeading(picture, computerLevelTable[computer.level], computer.randomState);
+        const Direction was = match.riders[player].heading;
+        turn = heading == was ? 0 : heading == TurnLeft(was) ? -1 : 1;
+    }
+    if (turn != 0) {
+        const std::uint8_t code = steeringKeyFor(player, turn < 0).codes[0];
+        computer.keyWaiting = computer.level == botLevel ? pushBotKey(code) : pushComputerKey(code);
     }
 }
 
@@ -84,6 +107,7 @@ void ResetComputerSight(MatchState& match) {
     for (int player = 1; player <= 2; ++player) {
         match.computers[player].sightings = 0;
         match.computers[player].keyWaiting = false;
+        match.computers[player].tick = 0;
     }
 }
 

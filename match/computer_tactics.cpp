@@ -1,6 +1,7 @@
 // The levels' ways of choosing: a short look along the way ahead for the
 // beginners, the room left for the middle, and for the strongest the race
-// for the territory each rider reaches first.
+// for the territory each rider reaches first, a head-on crash weighed as
+// nearly a loss. Chance picks among ways of nearly equal worth.
 #include "match/computer_tactics.h"
 
 namespace {
@@ -8,6 +9,9 @@ namespace {
 constexpr int lostScore = -1000000;  // that way it crashes
 // The other rider may take the same point in this step: both would crash.
 constexpr int riskScore = -2000;
+// The same for a level that weighs it as a person does: a draw is no win,
+// so it rides into the other rider's way only when every other way crashes.
+constexpr int headOnScore = lostScore / 2;
 
 struct Choice {
     Direction heading;
@@ -37,17 +41,28 @@ bool OtherMayStepOnto(const ArenaPicture& picture, int point) {
 }
 
 // The best score; straight on wins a tie, otherwise chance picks a side.
-Direction Best(const Choice choices[3], std::uint32_t& randomState) {
+// With `nearlyEqual`, chance picks among every way that close to the best.
+Direction Best(const Choice choices[3], int nearlyEqual, std::uint32_t& randomState) {
     int best = 0;
     for (int i = 1; i < 3; ++i) {
         if (choices[i].score > choices[best].score) {
             best = i;
         }
     }
-    if (best != 0 && choices[1].score == choices[2].score) {
-        best = 1 + ComputerRandomBelow(randomState, 2);
+    if (nearlyEqual == 0) {
+        if (best != 0 && choices[1].score == choices[2].score) {
+            best = 1 + ComputerRandomBelow(randomState, 2);
+        }
+        return choices[best].heading;
     }
-    return choices[best].heading;
+    int near[3];
+    int count = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (choices[i].score >= choices[best].score - nearlyEqual) {
+            near[count++] = i;
+        }
+    }
+    return choices[near[ComputerRandomBelow(randomState, count)]].heading;
 }
 
 // Steps it can still ride from `point`, up to `steps`.
@@ -86,16 +101,26 @@ Direction FollowPath(ArenaPicture& picture, const ComputerLevel& level, std::uin
         choice.score = PathLength(open, choice.point, choice.heading, level.lookAhead);
     }
     const bool clearAhead = choices[0].score == level.lookAhead;
+    const bool wanders = clearAhead && picture.tick < level.openingTicks && level.wanderOneIn != 0 &&
+                         ComputerRandomBelow(randomState, level.wanderOneIn) == 0;
+    if (wanders && (choices[1].score == level.lookAhead || choices[2].score == level.lookAhead)) {
+        choices[0].score = -1;
+        return Best(choices, 0, randomState);
+    }
     const bool missed = level.missOneIn != 0 && ComputerRandomBelow(randomState, level.missOneIn) == 0;
     if (clearAhead || missed) {
         return picture.myHeading;
     }
-    return Best(choices, randomState);
+    return Best(choices, 0, randomState);
+}
+
+int NearlyEqual(const ArenaPicture& picture, const ComputerLevel& level) {
+    return picture.tick < level.openingTicks ? level.openingNearlyEqual : level.nearlyEqual;
 }
 
 // Scores each open choice; a closed one keeps lostScore.
 template <typename Score>
-Direction Weigh(ArenaPicture& picture, std::uint32_t& randomState, const Score& score) {
+Direction Weigh(ArenaPicture& picture, const ComputerLevel& level, std::uint32_t& randomState, const Score& score) {
     Choice choices[3];
     ListChoices(picture.me, picture.myHeading, choices);
     for (Choice& choice : choices) {
@@ -103,10 +128,13 @@ Direction Weigh(ArenaPicture& picture, std::uint32_t& randomState, const Score& 
             choice.score = score(choice);
         }
     }
-    return Best(choices, randomState);
+    return Best(choices, NearlyEqual(picture, level), randomState);
 }
 
 int RiskOf(const ArenaPicture& picture, int point) { return OtherMayStepOnto(picture, point) ? riskScore : 0; }
+int HeadOnRiskOf(const ArenaPicture& picture, int point) {
+    return OtherMayStepOnto(picture, point) ? headOnScore : 0;
+}
 
 // Once the riders are walled apart, territory is just room: the way that
 // keeps the most room after one more step, then the one closest along the
@@ -130,8 +158,8 @@ int RoomScore(OpenPoints& open, const Choice& choice, Direction heading) {
 }
 
 // Prefers the way with the most arena left to ride, keeping close to walls.
-Direction WeighRoom(ArenaPicture& picture, std::uint32_t& randomState) {
-    return Weigh(picture, randomState, [&](const Choice& choice) {
+Direction WeighRoom(ArenaPicture& picture, const ComputerLevel& level, std::uint32_t& randomState) {
+    return Weigh(picture, level, randomState, [&](const Choice& choice) {
         return RoomScore(picture.open, choice, picture.myHeading) + RiskOf(picture, choice.point);
     });
 }
@@ -148,21 +176,21 @@ int TerritoryScore(ArenaPicture& picture, const Choice& choice, bool& touching) 
     OpenPoints& open = picture.open;
     open[choice.point] = 0;
     const Territory territory = TerritoryBetween(open, choice.point, picture.other, true);
-    const int score = Share(open, territory, choice.point) + RiskOf(picture, choice.point);
+    const int score = Share(open, territory, choice.point) + HeadOnRiskOf(picture, choice.point);
     open[choice.point] = 1;
     touching = touching || territory.touching;
     return score;
 }
 
-Direction WeighTerritory(ArenaPicture& picture, std::uint32_t& randomState) {
+Direction WeighTerritory(ArenaPicture& picture, const ComputerLevel& level, std::uint32_t& randomState) {
     bool touching = false;
-    return Weigh(picture, randomState,
+    return Weigh(picture, level, randomState,
                  [&](const Choice& choice) { return TerritoryScore(picture, choice, touching); });
 }
 
 // Once no way leads where the other rider can come, the other rider no
 // longer matters: only the room does, and riding it out without gaps.
-Direction WeighTerritoryThenRoom(ArenaPicture& picture, std::uint32_t& randomState) {
+Direction WeighTerritoryThenRoom(ArenaPicture& picture, const ComputerLevel& level, std::uint32_t& randomState) {
     Choice choices[3];
     ListChoices(picture.me, picture.myHeading, choices);
     bool touching = false;
@@ -176,7 +204,7 @@ Direction WeighTerritoryThenRoom(ArenaPicture& picture, std::uint32_t& randomSta
             choice.score = RoomScore(picture.open, choice, picture.myHeading);
         }
     }
-    return Best(choices, randomState);
+    return Best(choices, NearlyEqual(picture, level), randomState);
 }
 
 }  // namespace
@@ -184,11 +212,11 @@ Direction WeighTerritoryThenRoom(ArenaPicture& picture, std::uint32_t& randomSta
 Direction ChooseHeading(ArenaPicture& picture, const ComputerLevel& level, std::uint32_t& randomState) {
     switch (level.planning) {
     case weighRoom:
-        return WeighRoom(picture, randomState);
+        return WeighRoom(picture, level, randomState);
     case weighTerritory:
-        return WeighTerritory(picture, randomState);
+        return WeighTerritory(picture, level, randomState);
     case weighTerritoryThenRoom:
-        return WeighTerritoryThenRoom(picture, randomState);
+        return WeighTerritoryThenRoom(picture, level, randomState);
     default:
         return FollowPath(picture, level, randomState);
     }

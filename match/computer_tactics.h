@@ -15,6 +15,7 @@ struct ArenaPicture {
     Direction myHeading;
     int other;
     Direction otherHeading;
+    int tick;  // of the round, from 0
 };
 
 // The heading for the next step: the current one, or a quarter turn. Works

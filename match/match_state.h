@@ -34,6 +34,7 @@ struct ComputerRider {
     // are valid.
     RiderSighting seen[sightingsKept];
     std::uint8_t sightings;
+    std::uint16_t tick;  // decisions in this round so far
 };
 
 struct MatchState {

@@ -27,14 +27,15 @@ platform/raster
 platform/machine
 platform/graphics    platform/files platform/raster platform/machine
 platform/session     platform/files platform/machine
+platform/bots        platform/machine platform/session
 platform/realtime    $core
-platform/headless    $core platform/net platform/realtime platform/options
+platform/headless    $core platform/bots platform/net platform/realtime platform/options
 platform/net         platform/files platform/machine platform/realtime
 platform/options     $core platform/net platform/realtime
-platform/sdl         $core platform/realtime platform/net platform/options
+platform/sdl         $core platform/bots platform/realtime platform/net platform/options
 platform/web         $core platform/realtime platform/headless platform/net platform/options
 tools                $core
-bench                app match view shared $core platform/headless tests/game_support/dense_arena.h
+bench                app match view shared $core platform/bots platform/headless tests/game_support/dense_arena.h
 tests/support        $core platform/headless
 tests/game_support   match shared $core platform/headless tests/support
 tests/app            app shared $core platform/headless tests/support tests/game_support
@@ -43,9 +44,10 @@ tests/view           match view shared $core tests/support tests/game_support
 tests/screens        screens shared $core platform/headless tests/support tests/game_support
 tests/soak           match view shared $core tests/game_support
 tests/flows          $core tests/support
-tests/program        match shared $core platform/realtime platform/sdl tests/game_support
+tests/program        match shared $core platform/bots platform/realtime platform/sdl tests/game_support
 tests/platform/graphics  platform/files platform/raster platform/machine platform/graphics tests/support
 tests/platform/machine   platform/machine tests/support
+tests/platform/bots      platform/bots platform/machine platform/session
 tests/platform/session   $core platform/headless tests/support
 tests/platform/headless  $core platform/headless tests/support
 tests/platform/realtime  $core platform/realtime tests/support

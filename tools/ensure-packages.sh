@@ -19,8 +19,14 @@ ensure_packages() {
 # What building and playing the game and its headless runner need.
 game_packages=(cmake make g++ pkg-config libsdl2-dev hershey-fonts-data libpng-dev)
 # What the tests and the benchmarks need besides (GNU time measures peak
-# memory, iproute2 sets up the network namespaces' loopback).
-test_packages=(libgtest-dev googletest libbenchmark-dev time iproute2)
+# memory, iproute2 sets up the network namespaces' loopback, python3 runs
+# the example bots).
+test_packages=(libgtest-dev googletest libbenchmark-dev time iproute2 python3)
+
+# What the lobby's tests start: Redis for rooms shared between lobby
+# processes, coturn for play through a TURN relay; and what the desktops'
+# test behind simulated home routers makes them with (NAT by nftables).
+server_test_packages=(nodejs redis-server coturn nftables)
 
 # What building the browser version needs (tools/build-web.sh).
 web_build_packages=(cmake make emscripten nodejs hershey-fonts-data)

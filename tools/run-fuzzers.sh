@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
-targets=(driver font hershey key_map recording script wire)
+targets=(bot driver font hershey key_map recording script wire)
 build=${ZOLT_FUZZ_BUILD:-build/fuzz}
 
 CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLT_FUZZ=ON >/dev/null

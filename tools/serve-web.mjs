@@ -97,16 +97,18 @@ export function staticFiles(folder) {
   };
 }
 
-// Resolves with the server once it listens; its URL is server.url.
-export function serve(folder, port = 0) {
+// Resolves with the server once it listens on `host` (an address); its URL
+// is server.url.
+export function serve(folder, port = 0, host = '127.0.0.1') {
   const files = staticFiles(folder);
   const server = createServer(async (request, response) => {
     if (!await files(request, response)) response.writeHead(404).end();
   });
   return new Promise((done, fail) => {
     server.once('error', fail);
-    server.listen(port, '127.0.0.1', () => {
-      server.url = `http://127.0.0.1:${server.address().port}/`;
+    server.listen(port, host, () => {
+      const name = host.includes(':') ? `[${host}]` : host;
+      server.url = `http://${name}:${server.address().port}/`;
       done(server);
     });
   });

@@ -307,9 +307,10 @@
     startPlaying() {
       Module.callMain(programArguments());
     },
-    start(script, typed) {
+    // `more`: the friend's options, for a script against another page.
+    start(script, typed, more = []) {
       Module.FS.writeFile('/script.txt', script);
-      Module.callMain(['--script', '/script.txt'].concat(typed ? ['--typed'] : []));
+      Module.callMain(['--script', '/script.txt'].concat(typed ? ['--typed'] : [], more));
     },
   };
 
@@ -320,11 +321,15 @@
     locateFile: path => path.endsWith('.wasm') ? document.documentElement.dataset.program : path,
     onRuntimeInitialized() {
       fitPicture();
+      const friend = window.zoltFriend;
       if (testMode) test.ready = true;
+      else if (friend && friend.holdsStart) friend.whenReady(more => Module.callMain(programArguments().concat(more)));
       else Module.callMain(programArguments());
     },
     zoltPage: {
       toggleFullscreen,
+      friendStatus: text => window.zoltFriend.status(text),
+      friendEnded: text => window.zoltFriend.ended(text),
       programEnded,
       textShown,
       soundState,

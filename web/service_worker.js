@@ -5,7 +5,8 @@
 // kept files play.
 'use strict';
 const version = "unstamped";
-const files = ['./', "page.css", "page.js", "keys_panel.js", "touch.js", "pads.js", "zoltbikes.js", "zoltbikes.wasm",
+const files = ['./', "page.css", "page.js", "keys_panel.js", "touch.js", "pads.js", "friend.css", "friend.js",
+               "zoltbikes.js", "zoltbikes.wasm",
                "icon.svg", 'manifest.webmanifest'];
 
 self.addEventListener('install', event => {

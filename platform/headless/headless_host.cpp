@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/bots/bot_rider.h"
 #include "platform/files/whole_file.h"
 #include "platform/headless/png_writer.h"
 #include "platform/machine/machine.h"
@@ -40,8 +41,21 @@ HeadlessHost::HeadlessHost(std::string_view script, std::filesystem::path outDir
     }
     for (const script::Command& command : commands) {
         if (command.kind == script::CommandKind::computer) computerRiders.push_back(command.computer);
+        if (command.kind == script::CommandKind::bot) botRiders.push_back(command.bot);
+        if (command.kind == script::CommandKind::botKeys) replayedBots.push_back(command.bot.player);
     }
     startCommand();
+}
+
+void HeadlessHost::addComputerRequest(const ComputerRequest& request) {
+    std::erase_if(botRiders, [&](const BotRequest& bot) { return bot.player == request.player; });
+    computerRiders.push_back(request);
+}
+
+void HeadlessHost::addBotRequest(const BotRequest& request) {
+    std::erase_if(computerRiders, [&](const ComputerRequest& computer) { return computer.player == request.player; });
+    std::erase_if(botRiders, [&](const BotRequest& bot) { return bot.player == request.player; });
+    botRiders.push_back(request);
 }
 
 void HeadlessHost::clockAdvanced(Nanoseconds now) {
@@ -75,6 +89,8 @@ bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiti
     const bool blocked = programWaiting && keyboardEmpty();
     switch (command.kind) {
     case script::CommandKind::computer:
+    case script::CommandKind::bot:
+    case script::CommandKind::botKeys:
         return true;  // applied when the program started
     case script::CommandKind::keys:
         typeKeys(command.keys);
@@ -88,11 +104,14 @@ bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiti
         return true;
     case script::CommandKind::wait:
     case script::CommandKind::at:
+    case script::CommandKind::botKey:
         if (blocked && live) live->idleUntil(deadline);
         if (blocked && !live) advanceClockTo(deadline);
         if (now() < deadline) return false;
         scriptTime = std::max(scriptTime, deadline);
-        for (const Keystroke key : command.keys) pushKeystroke(key);
+        for (const Keystroke key : command.keys) {
+            command.kind == script::CommandKind::botKey ? pushComputerKeystroke(key) : pushKeystroke(key);
+        }
         return true;
     case script::CommandKind::untilKey:
         // A key typed into a live session reaches the buffer a little later.
@@ -115,7 +134,7 @@ bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiti
 void HeadlessHost::startCommand() {
     if (current == commands.size()) return;
     const script::Command& next = commands[current];
-    if (next.kind == script::CommandKind::at) {
+    if (next.kind == script::CommandKind::at || next.kind == script::CommandKind::botKey) {
         deadline = next.at;
         return;
     }
@@ -183,9 +202,14 @@ HeadlessHost::~HeadlessHost() {
 
 int runHeadless(HeadlessHost& host, const std::function<void()>& entry) {
     ProgramStop stop{0, false};
+    BotRiders bots;
+    std::string whyNot;
+    if (!bots.start(host.botRequests(), whyNot)) throw std::runtime_error(whyNot);
     const auto recordingEntry = [&] {
         try {
             chooseComputerRiders(host.computerRequests());
+            chooseReplayedBots(host.replayedBotPlayers());
+            bots.choose();
             entry();
         } catch (const ProgramStop& thrown) {
             stop = thrown;

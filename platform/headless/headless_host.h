@@ -60,7 +60,12 @@ public:
     // The computer riders the script chose; the command line's come after
     // them and so override them.
     const std::vector<ComputerRequest>& computerRequests() const { return computerRiders; }
-    void addComputerRequest(const ComputerRequest& request) { computerRiders.push_back(request); }
+    void addComputerRequest(const ComputerRequest& request);
+    // The same for bot programs; a player has one rider, the last one chosen.
+    const std::vector<BotRequest>& botRequests() const { return botRiders; }
+    // The players whose bot's turns are the script's botkey lines.
+    const std::vector<int>& replayedBotPlayers() const { return replayedBots; }
+    void addBotRequest(const BotRequest& request);
 
     // Records the end of the run ("exit CODE" or "end") and writes trace.txt.
     void finish(const ProgramStop& stop);
@@ -87,6 +92,8 @@ private:
 
     std::vector<script::Command> commands;
     std::vector<ComputerRequest> computerRiders;
+    std::vector<BotRequest> botRiders;
+    std::vector<int> replayedBots;
     std::size_t current = 0;
     // When the previous command ended: a wait at its deadline, however late
     // the program's clock passed it, so that waits add up exactly.

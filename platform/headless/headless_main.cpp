@@ -26,7 +26,7 @@ constexpr int badUsage = 2;
 
 // The runner records only a match against another machine: a script alone
 // is its own recording.
-constexpr OfferedOptions offered{.record = true, .network = true};
+constexpr OfferedOptions offered{.record = true, .network = true, .bots = true};
 
 struct Arguments : HostOptions {
     std::filesystem::path script;
@@ -81,7 +81,7 @@ int runAgainstPeer(HeadlessHost& host, const Arguments& arguments, void (*entry)
         return badUsage;
     }
     const int code =
-        playScriptAgainstPeer(host, *network, keys, {arguments.recordTo, arguments.networkWords}, entry, std::cerr);
+        playScriptAgainstPeer(host, *network, keys, {arguments.recordTo, arguments.networkWords}, entry);
     attachKeyTimeline(nullptr);
     return code;
 }
@@ -108,6 +108,7 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
                       << '\n';
         }
         for (const ComputerRequest& request : arguments.computerRiders) host.addComputerRequest(request);
+        for (const BotRequest& request : arguments.botRiders) host.addBotRequest(request);
         if (arguments.network) return runAgainstPeer(host, arguments, entry);
         return runHeadless(host, entry);
     } catch (const ScriptError& bad) {
@@ -123,8 +124,9 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
 
 int runOnHost(int argc, char** argv, void (*entry)()) {
     constexpr const char* usage =
-        "usage: zoltbikes-headless --script FILE --out DIR [--computer PLAYER[:LEVEL[:SEED]]]...\n"
-        "                          [--host [PORT] | --join ADDRESS[:PORT] [--record FILE]] (not with --computer)\n";
+        "usage: zoltbikes-headless --script FILE --out DIR [--computer PLAYER[:LEVEL[:SEED]]]... [--bot PLAYER:COMMAND]...\n"
+        "                          [--host [PORT] | --join ADDRESS[:PORT] | --online [CODE] [--lobby URL]\n"
+        "                           [--record FILE]] (not with --computer, --bot)\n";
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << usage;

@@ -2,6 +2,7 @@
 #include "platform/headless/net_script_session.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -43,7 +44,8 @@ void NetScriptSession::idleUntil(Nanoseconds until) {
 }
 
 int playScriptAgainstPeer(HeadlessHost& host, net::NetPlay& net, KeyTimeline& keys, const MatchRecording& recording,
-                          void (*entry)(), std::ostream& log) {
+                          void (*entry)()) {
+    const auto say = [](const std::string& line) { std::fprintf(stderr, "zoltbikes-headless: %s\n", line.c_str()); };
     constexpr Nanoseconds startPoll = 100'000'000;
     // The session's keys as both sides fed them: the match, for the runner alone.
     std::optional<SessionRecorder> recorder;
@@ -51,8 +53,13 @@ int playScriptAgainstPeer(HeadlessHost& host, net::NetPlay& net, KeyTimeline& ke
         recorder.emplace(recording.path, recording.given, std::vector<ComputerRequest>{});
         keys.observe([&recorder](const TimedKeystroke& entered) { recorder->entered(entered); });
     }
-    log << "zoltbikes-headless: " << net.waitingText() << std::endl;
+    std::string waiting = net.waitingText();
+    say(waiting);
     while (!net.waitForStart(startPoll) && !net.end()) {
+        // A room's code comes once the lobby has made the room.
+        if (net.waitingText() == waiting) continue;
+        waiting = net.waitingText();
+        say(waiting);
     }
     int code = sessionEndedCode;
     // A start that never became a match leaves no recording.
@@ -65,9 +72,9 @@ int playScriptAgainstPeer(HeadlessHost& host, net::NetPlay& net, KeyTimeline& ke
         // The trace's last line says whether the program ended by itself.
         if (recorder) recorder->ended(now(), !host.lastTraceLine().ends_with(" end"));
     }
-    log << "zoltbikes-headless: " << net.summary() << '\n';
+    say(net.summary());
     if (net.end()) {
-        log << "zoltbikes-headless: " << net.endText() << '\n';
+        say(net.endText());
         code = sessionEndedCode;
     }
     return code;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <filesystem>
-#include <ostream>
 #include <string>
 
 #include "platform/headless/headless_host.h"
@@ -51,8 +50,8 @@ constexpr int sessionEndedCode = 3;
 // Runs `host`'s script as this side's player in `net`'s session, from the
 // wait for the peer to the end: the program's exit code, or
 // sessionEndedCode. `keys` is the timeline `net` feeds, attached to the
-// machine. What the runner says goes to `log`.
+// machine. What the runner says goes to standard error.
 int playScriptAgainstPeer(HeadlessHost& host, net::NetPlay& net, KeyTimeline& keys, const MatchRecording& recording,
-                          void (*entry)(), std::ostream& log);
+                          void (*entry)());
 
 }  // namespace platform

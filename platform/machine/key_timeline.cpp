@@ -22,9 +22,13 @@ std::optional<Nanoseconds> KeyTimeline::nextAt() const {
 
 void KeyTimeline::feedDue(Nanoseconds now) {
     while (!pending.empty() && pending.front().at <= now) {
-        const TimedKeystroke entered{now, pending.front().key};
+        const TimedKeystroke entered{now, pending.front().key, pending.front().byBot};
         pending.pop_front();
-        pushKeystroke(entered.key);
+        if (entered.byBot) {
+            pushComputerKeystroke(entered.key);
+        } else {
+            pushKeystroke(entered.key);
+        }
         for (const Observer& observer : observers) observer(entered);
     }
 }

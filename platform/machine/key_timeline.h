@@ -39,6 +39,8 @@ namespace platform {
 struct TimedKeystroke {
     Nanoseconds at = 0;
     Keystroke key;
+    // A bot's turn, replayed: it enters as a computer rider's key does.
+    bool byBot = false;
 };
 
 class KeyTimeline final : public ClockFeed {

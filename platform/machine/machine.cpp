@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/machine/bot_protocol.h"
 #include "platform/machine/machine_state.h"
 
 namespace platform {
@@ -74,26 +75,36 @@ void NullHost::clockAdvanced(Nanoseconds) { quietUntil(std::numeric_limits<Nanos
 
 namespace {
 
-bool bufferKey(BufferedKey key) {
-    KeyBuffer& keys = machine().keys;
-    if (keys.count == keys.slots.size()) return false;
-    keys.slots[(keys.first + keys.count) % keys.slots.size()] = key;
-    ++keys.count;
-    return true;
-}
+BufferedKey& slot(KeyBuffer& keys, std::size_t index) { return keys.slots[(keys.first + index) % keys.slots.size()]; }
 
 }  // namespace
 
-bool pushKeystroke(Keystroke key) { return bufferKey({key, false}); }
+bool pushKeystroke(Keystroke key) {
+    KeyBuffer& keys = machine().keys;
+    if (keys.count - keys.byComputer == keyBufferSize) return false;
+    slot(keys, keys.count++) = {key, false};
+    return true;
+}
 
-bool pushComputerKeystroke(Keystroke key) { return bufferKey({key, true}); }
+bool pushComputerKeystroke(Keystroke key) {
+    KeyBuffer& keys = machine().keys;
+    if (keys.byComputer == computerKeySlots) return false;
+    // One slot before the front, then past the computer keys already there.
+    keys.first = (keys.first + keys.slots.size() - 1) % keys.slots.size();
+    for (std::size_t i = 0; i < keys.byComputer; ++i) slot(keys, i) = slot(keys, i + 1);
+    slot(keys, keys.byComputer) = {key, true};
+    ++keys.count;
+    ++keys.byComputer;
+    return true;
+}
 
 std::optional<BufferedKey> popKeystroke() {
     KeyBuffer& keys = machine().keys;
     if (keys.count == 0) return std::nullopt;
-    const BufferedKey key = keys.slots[keys.first];
+    const BufferedKey key = slot(keys, 0);
     keys.first = (keys.first + 1) % keys.slots.size();
     --keys.count;
+    if (key.byComputer) --keys.byComputer;
     return key;
 }
 
@@ -107,6 +118,32 @@ int speakerHz() { return machine().speakerHz; }
 void chooseComputerRider(int player, ComputerChoice choice) { machine().computerRiders[player] = choice; }
 
 ComputerChoice computerRider(int player) { return machine().computerRiders[player]; }
+
+void chooseBotRider(int player, BotSteering* bot) { machine().bots[player] = bot; }
+
+namespace {
+
+// Its turns come from the recording's keys.
+struct ReplayedBot : BotSteering {
+    BotAnswer decide(const BotSight&) override { return BotAnswer::straight; }
+};
+ReplayedBot replayedBot;
+
+std::function<void(Nanoseconds, Keystroke)> botKeyObserver;
+
+}  // namespace
+
+void chooseReplayedBots(const std::vector<int>& players) {
+    for (const int player : players) chooseBotRider(player, &replayedBot);
+}
+
+void observeBotKeys(std::function<void(Nanoseconds at, Keystroke key)> observer) { botKeyObserver = std::move(observer); }
+
+bool pushBotKeystroke(Keystroke key) {
+    if (!pushComputerKeystroke(key)) return false;
+    if (botKeyObserver) botKeyObserver(now(), key);
+    return true;
+}
 
 void failGraphicsNotInitialized(const std::string& why) {
     std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stdout);

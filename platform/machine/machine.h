@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/machine/host.h"
 
@@ -43,6 +45,10 @@ bool pushKeystroke(Keystroke key);
 // The same buffer, for the keys a computer rider steers with. Kept apart from
 // the person's: a host sees only its own pushes (so a recording holds the
 // person's keys alone), and the game can tell the two apart when it reads.
+// It goes ahead of every person's keystroke waiting (behind another computer
+// rider's), in a slot of its own: the key block reads it in the tick it was
+// put there however many keys a person holds down, and the person's keys keep
+// their order and their room. False when both computer slots are taken.
 bool pushComputerKeystroke(Keystroke key);
 // No code can be read: buffer empty and no scan code pending.
 bool keyboardEmpty();
@@ -50,6 +56,17 @@ bool keyboardEmpty();
 // startMachine (which sets every rider back to a person). Player 1 or 2.
 void chooseComputerRider(int player, ComputerChoice choice);
 ComputerChoice computerRider(int player);
+// A bot program on this player for this run (null: none), after startMachine.
+class BotSteering;
+void chooseBotRider(int player, BotSteering* bot);
+// Players whose bot is replayed: its turns are a recording's botkey keys, so
+// nothing is asked; the player is steered as by a bot. After startMachine.
+void chooseReplayedBots(const std::vector<int>& players);
+// Hears every bot's key as it enters the buffer (a recorder), stamped with
+// the clock; empty for none. Holds until changed.
+void observeBotKeys(std::function<void(Nanoseconds at, Keystroke key)> observer);
+// A bot's key into the buffer as a computer rider's, and to the observer.
+bool pushBotKeystroke(Keystroke key);
 
 // The speaker as it is now: the tone in Hz, 0 for silence.
 int speakerHz();

@@ -12,17 +12,26 @@
 
 namespace platform {
 
+class BotSteering;
+
 // A keystroke in the buffer, and whether a computer rider put it there.
 struct BufferedKey {
     Keystroke key;
     bool byComputer = false;
 };
 
-// A ring of the BIOS's keystroke slots.
+// One key on its way for each computer rider.
+constexpr std::size_t computerKeySlots = 2;
+
+// A ring of the BIOS's keystroke slots, and beside them one for each
+// computer rider: the computer's keystrokes wait at the front, so a person
+// cannot keep them out of the key block by filling the buffer, and they
+// take none of the person's room.
 struct KeyBuffer {
-    std::array<BufferedKey, keyBufferSize> slots{};
+    std::array<BufferedKey, keyBufferSize + computerKeySlots> slots{};
     std::size_t first = 0;
     std::size_t count = 0;
+    std::size_t byComputer = 0;  // of `count`, all at the front
 };
 
 struct Machine {
@@ -39,6 +48,10 @@ struct Machine {
     bool lastCodeByComputer = false;
     // By player number; level 0 where a person rides.
     ComputerChoice computerRiders[3] = {};
+    // The bot programs steering players, owned by the host.
+    BotSteering* bots[3] = {};
+    // Matches each computer rider has started, for its seed of the next.
+    std::uint32_t computerMatches[3] = {};
     // The last platform call was keyWaiting answering false.
     bool pollingForKey = false;
     int speakerHz = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/machine/machine.h"
@@ -26,6 +27,13 @@ public:
     // The way to the peer is gone for good (its page was closed): nothing
     // more will come.
     virtual bool closed() const { return false; }
+    // What the way to the peer waits for, when it says more than the
+    // session's own words (a room's code); empty otherwise.
+    virtual std::string waitingText() const { return {}; }
+    // Why the way closed, when it says more than that the peer left.
+    virtual std::string closedText() const { return {}; }
+    // Which way the datagrams go, once that is settled ("directly to ...").
+    virtual std::string pathText() const { return {}; }
 };
 
 }  // namespace platform::net

@@ -13,7 +13,8 @@ OpenedWay DirectUdp::open(const NetOptions& options, std::string& whyNot) const 
     std::string waiting = options.role == Role::host
                               ? "Waiting for player 2 to join on port " + std::to_string(socket->localPort())
                               : "Calling " + options.address + " port " + std::to_string(options.port);
-    return {std::move(socket), std::move(waiting)};
+    const std::uint16_t listening = options.role == Role::host ? socket->localPort() : 0;
+    return {std::move(socket), std::move(waiting), listening};
 }
 
 }  // namespace platform::net

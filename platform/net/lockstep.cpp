@@ -15,6 +15,14 @@ constexpr Nanoseconds nsPerMs = 1'000'000;
 // The code the steering tests look at: the character, or the second code.
 std::uint8_t steeringCode(Keystroke key) { return key.code != 0 ? key.code : key.scanCode; }
 
+// Takes a key stamped `at` into `recent` unless it is one too many for a second.
+bool withinRate(std::deque<Nanoseconds>& recent, Nanoseconds at) {
+    if (recent.size() >= Lockstep::mostKeysPerSecond && at - recent.front() < 1000 * nsPerMs) return false;
+    recent.push_back(at);
+    if (recent.size() > Lockstep::mostKeysPerSecond) recent.pop_front();
+    return true;
+}
+
 }  // namespace
 
 std::optional<Player> steeredBy(Keystroke key) {
@@ -33,18 +41,6 @@ Lockstep::Lockstep(Player localPlayer, Nanoseconds inputDelay)
     : local(localPlayer), peer(localPlayer == Player::one ? Player::two : Player::one), delay(inputDelay), horizon(inputDelay),
       // Neither side stamps a key before the delay: both may run that far at once.
       peerKnownUntil(inputDelay) {}
-
-namespace {
-
-// Takes a key stamped `at` into `recent` unless it is one too many for a second.
-bool withinRate(std::deque<Nanoseconds>& recent, Nanoseconds at) {
-    if (recent.size() >= Lockstep::mostKeysPerSecond && at - recent.front() < 1'000'000'000) return false;
-    recent.push_back(at);
-    if (recent.size() > Lockstep::mostKeysPerSecond) recent.pop_front();
-    return true;
-}
-
-}  // namespace
 
 bool Lockstep::typeLocal(Keystroke key, Nanoseconds now) {
     if (steeredBy(key) == peer || localPending.size() >= maxPendingKeys) return false;

@@ -1,6 +1,8 @@
 // Reading the options of play between two machines.
 #include "platform/net/net_options.h"
 
+#include "platform/net/lobby_wire.h"
+
 namespace platform::net {
 
 namespace {
@@ -23,6 +25,34 @@ std::optional<NetOptions> readNetOption(const std::vector<std::string>& args, st
         if (at < args.size() && readPort(args[at], true, options.port)) ++at;
         return options;
     }
+    if (args[at] == "--lobby") {
+        error = "--lobby URL goes after --online [CODE]";
+        return std::nullopt;
+    }
+    if (args[at] == "--online") {
+        options.online = true;
+        ++at;
+        if (at < args.size() && !args[at].starts_with("--")) {
+            const std::optional<std::string> code = normalRoomCode(args[at]);
+            if (!code) {
+                error = "--online takes a room's code of 8 letters and digits, as ABCD-EFGH";
+                return std::nullopt;
+            }
+            options.room = *code;
+            ++at;
+        }
+        options.role = options.room.empty() ? Role::host : Role::join;
+        std::string url = defaultLobby;
+        if (at < args.size() && args[at] == "--lobby") {
+            url = at + 1 < args.size() ? args[at + 1] : "";
+            at += 2;
+        }
+        if (!splitLobbyUrl(url, options.lobbyHost, options.lobbyPort)) {
+            error = "--lobby needs a URL, as http://HOST:PORT";
+            return std::nullopt;
+        }
+        return options;
+    }
     if (args[at] != "--join") return std::nullopt;
     options.role = Role::join;
     if (at + 1 >= args.size() || !splitAddress(args[at + 1], options.address, options.port)) {
@@ -34,10 +64,42 @@ std::optional<NetOptions> readNetOption(const std::vector<std::string>& args, st
 }
 
 bool splitAddress(const std::string& text, std::string& host, std::uint16_t& port) {
-    const std::size_t colon = text.rfind(':');
+    // An IPv6 address holds colons of its own: with a port it is written in
+    // brackets, [::1]:47017; bare, it has no port.
+    if (text.starts_with('[')) {
+        const std::size_t close = text.find(']');
+        if (close == std::string::npos) return false;
+        host = text.substr(1, close - 1);
+        const std::string after = text.substr(close + 1);
+        if (host.empty()) return false;
+        return after.empty() || (after.starts_with(':') && readPort(after.substr(1), false, port));
+    }
+    const std::size_t colon = text.find(':');
+    if (colon != std::string::npos && text.find(':', colon + 1) != std::string::npos) {
+        host = text;
+        return true;
+    }
     host = text.substr(0, colon);
     if (host.empty()) return false;
     return colon == std::string::npos || readPort(text.substr(colon + 1), false, port);
+}
+
+bool splitLobbyUrl(const std::string& url, std::string& host, std::uint16_t& port) {
+    std::string rest = url;
+    port = 8000;
+    for (const auto& [scheme, schemePort] : {std::pair<std::string, std::uint16_t>{"http://", 80},
+                                             {"ws://", 80},
+                                             {"https://", 443},
+                                             {"wss://", 443},
+                                             {"udp://", 8000}}) {
+        if (rest.starts_with(scheme)) {
+            rest = rest.substr(scheme.size());
+            port = schemePort;
+            break;
+        }
+    }
+    rest = rest.substr(0, rest.find('/'));
+    return splitAddress(rest, host, port);
 }
 
 }  // namespace platform::net

@@ -11,19 +11,32 @@
 namespace platform::net {
 
 constexpr std::uint16_t defaultPort = 47017;
+// A lobby on this machine, as ./play.sh --web starts it; its desktops' UDP
+// port has the number of its HTTP port.
+constexpr const char* defaultLobby = "http://127.0.0.1:8000";
 
 struct NetOptions {
     Role role = Role::host;
     std::string address;  // joining: whom to call
     std::uint16_t port = defaultPort;
+    // Through a lobby's room (--online): player 1 makes the room, player 2
+    // joins it by its code.
+    bool online = false;
+    std::string room;
+    std::string lobbyHost;
+    std::uint16_t lobbyPort = 0;
 };
 
-// Reads "--host [PORT]" or "--join ADDRESS[:PORT]" at args[at] and moves
-// `at` past it. Nothing when args[at] is neither; then `error` is set if it
-// is one of them, malformed.
+// Reads "--host [PORT]", "--join ADDRESS[:PORT]" or "--online [CODE]
+// [--lobby URL]" at args[at] and moves `at` past it. Nothing when args[at]
+// is none of them; then `error` is set if it is one of them, malformed.
 std::optional<NetOptions> readNetOption(const std::vector<std::string>& args, std::size_t& at, std::string& error);
 
 // "host" or "host:port" into its parts; false when the port is not 1..65535.
 bool splitAddress(const std::string& text, std::string& host, std::uint16_t& port);
+
+// A lobby's URL ("http://HOST:PORT/", "ws://...", "udp://...", "HOST[:PORT]")
+// into the host and port its desktops call; false when it is none.
+bool splitLobbyUrl(const std::string& url, std::string& host, std::uint16_t& port);
 
 }  // namespace platform::net

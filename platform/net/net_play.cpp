@@ -76,7 +76,15 @@ bool NetPlay::waitForStart(Nanoseconds timeout) {
     return true;
 }
 
-std::string NetPlay::waitingText() const { return waiting; }
+std::string NetPlay::waitingText() const {
+    const std::string said = socket->waitingText();
+    return said.empty() ? waiting : said;
+}
+
+Nanoseconds NetPlay::callTimeLeft() const {
+    if (options.role == Role::host || link->connected()) return 0;
+    return std::max<Nanoseconds>(link->callEndsAt() - realNow(), 0);
+}
 
 void NetPlay::typed(Keystroke key) {
     if (running) link->lockstep()->typeLocal(key, now());
@@ -115,7 +123,7 @@ void NetPlay::lookAt(Nanoseconds now, Nanoseconds dueAt) {
             link->localClock(now);
             pump(pollInterval);
             release();
-            blockedWork();
+            blockedWork(std::max<Nanoseconds>(realNow() - *stallFrom, 0));
         }
         noteStall();
         // The keys just learnt that are due now enter at this same advance.
@@ -166,12 +174,17 @@ void NetPlay::stopIfEnded() {
 std::string NetPlay::endText() const {
     if (!ended) return {};
     switch (*ended) {
-    case EndReason::peerLeft: return "The other player left the match.";
+    case EndReason::peerLeft:
+        if (socket->closed() && !socket->closedText().empty()) return socket->closedText();
+        return "The other player left the match.";
     case EndReason::peerSilent: return "The other machine has not answered for 5 seconds.";
     case EndReason::peerRefused:
         return "The other machine's packets break the rules: " + std::to_string(link->refusedInARow()) +
                " refused in 5 seconds, none taken.";
     case EndReason::desync: return "The two machines no longer show the same match.";
+    case EndReason::noAnswer:
+        return "Nobody answered at " + options.address + " port " + std::to_string(options.port) + " for " +
+               std::to_string(PeerLink::callLimit / nsPerSecond) + " seconds.";
     case EndReason::versionMismatch:
         return "The other machine runs network version " + std::to_string(link->peerVersion()) + ", this one " +
                std::to_string(netVersion) + ": both need the same version.";
@@ -193,6 +206,10 @@ std::string NetPlay::summary() const {
         return std::to_string(bytes * nsPerSecond / static_cast<std::uint64_t>(span));
     };
     std::string text = "network: ";
+    if (const std::string path = socket->pathText(); !path.empty()) text += path + ", ";
+    if (running && link->roundTrip() > 0) {
+        text += "round trip " + std::to_string((link->roundTrip() + nsPerMs / 2) / nsPerMs) + " ms, ";
+    }
     if (running) {
         text += perSecond(stats.bytesSent) + " bytes/s sent (" +
                 perSecond(stats.bytesSent + stats.packetsSent * headerBytes) + " with IP and UDP headers), input delay " +

@@ -41,13 +41,19 @@ public:
     bool waitForStart(Nanoseconds timeout);
     // What the window says meanwhile, from our own options only.
     std::string waitingText() const;
+    // As opened: a host's port is the one it listens on.
+    const NetOptions& netOptions() const { return options; }
+    // A joiner's call gives up in this much real time (0 for a host).
+    Nanoseconds callTimeLeft() const;
 
     // A keystroke typed here now.
     void typed(Keystroke key);
     // A key typed here has not yet entered the buffer.
     bool keysOnTheWay() const;
-    // What the host does while the program waits on the peer (its events).
-    void whileBlocked(std::function<void()> work) { blockedWork = std::move(work); }
+    // What the host does while the program waits on the peer (its events,
+    // and a word once the wait is long): given how long the program has
+    // been held past its pace.
+    void whileBlocked(std::function<void(Nanoseconds)> work) { blockedWork = std::move(work); }
     // The network's work for at most `timeout` of real time (a host with
     // nothing else to do meanwhile).
     void idle(Nanoseconds timeout);
@@ -93,7 +99,7 @@ private:
     std::unique_ptr<PeerLink> link;
     KeyTimeline& keys;
     std::optional<EndReason> ended;
-    std::function<void()> blockedWork = [] {};
+    std::function<void(Nanoseconds)> blockedWork = [](Nanoseconds) {};
     Nanoseconds startedAt = 0;  // real time
     bool running = false;
     // The next advance that needs more than a glance: a checkpoint or the

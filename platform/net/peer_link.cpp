@@ -90,7 +90,8 @@ PeerLink::Verdict PeerLink::judge(const Message& message, const Hello& hello, Na
     // data shows that it heard us, and another version is told so and the
     // wait goes on.
     if (message.version != netVersion) {
-        transmit({netVersion, Refuse{netVersion, hello.joiner}});
+        // Versions before 3 read only the refusal without the caller's nonce.
+        transmit({netVersion, Refuse{netVersion, message.version < 3 ? 0 : hello.joiner}});
         ++counts.otherVersions;
         return Verdict::answered;
     }
@@ -177,6 +178,10 @@ void PeerLink::localCheckpoint(std::uint32_t index, std::uint32_t sum) { desync.
 void PeerLink::poll(Nanoseconds realNow) {
     if (ended) return;
     if (phase == Phase::calling) {
+        if (role == Role::join && realNow >= callEndsAt()) {
+            ended = EndReason::noAnswer;
+            return;
+        }
         if (role == Role::join && realNow >= nextSendAt) {
             transmit({netVersion, Hello{secret.joiner}});
             nextSendAt = realNow + callInterval;

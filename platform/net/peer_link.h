@@ -28,6 +28,7 @@ enum class EndReason {
     peerRefused,      // its packets came for silenceLimit, all breaking the rules
     desync,           // the two pictures differ
     versionMismatch,  // the other side runs another version
+    noAnswer,         // the joiner's call went unanswered for callLimit
 };
 
 struct LinkStats {
@@ -47,6 +48,10 @@ public:
     static constexpr Nanoseconds sendInterval = 10'000'000;
     static constexpr Nanoseconds callInterval = 100'000'000;
     static constexpr Nanoseconds silenceLimit = 5'000'000'000;
+    // A joiner gives up calling after this long: long enough for a friend
+    // to start the other program, short enough not to leave one waiting on
+    // a wrong address.
+    static constexpr Nanoseconds callLimit = 20'000'000'000;
     // Round trips measured before the host picks the input delay.
     static constexpr int samplesBeforeStart = 10;
     // A goodbye goes this many times, for the losses.
@@ -63,6 +68,8 @@ public:
 
     // The peer answered (host: a valid call came; join: the host answered).
     bool connected() const { return phase != Phase::calling; }
+    // A joiner still calling gives up at this real time.
+    Nanoseconds callEndsAt() const { return epoch + callLimit; }
     // The program may run from this real time on (the host starts half a
     // round trip after telling the joiner, so that both start together).
     std::optional<Nanoseconds> startAt() const { return programStart; }

@@ -7,6 +7,7 @@
 // transportFor, and the lockstep, the wire and the hosts stay as they are.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@ namespace platform::net {
 struct OpenedWay {
     std::unique_ptr<Datagrams> datagrams;
     std::string waiting;
+    std::uint16_t listeningPort = 0;  // a host's own port, for the other player to call (0: none)
 };
 
 class Transport {

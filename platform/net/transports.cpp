@@ -3,20 +3,24 @@
 // its own datagrams (the page) leaves the sockets out.
 #include "platform/net/direct_udp.h"
 #include "platform/net/net_play.h"
+#include "platform/net/online_datagrams.h"
 #include "platform/net/transport.h"
 
 namespace platform::net {
 
-const Transport& transportFor(const NetOptions&) {
-    // The only one so far; another transport adds its test of the options here.
+const Transport& transportFor(const NetOptions& options) {
     static const DirectUdp direct;
+    static const LobbyRoom lobby;
+    if (options.online) return lobby;
     return direct;
 }
 
 std::unique_ptr<NetPlay> NetPlay::open(const NetOptions& options, KeyTimeline& keys, std::string& whyNot) {
     OpenedWay way = transportFor(options).open(options, whyNot);
     if (!way.datagrams) return nullptr;
-    return over(options, std::move(way.datagrams), keys, std::move(way.waiting));
+    NetOptions opened = options;
+    if (way.listeningPort) opened.port = way.listeningPort;
+    return over(opened, std::move(way.datagrams), keys, std::move(way.waiting));
 }
 
 }  // namespace platform::net

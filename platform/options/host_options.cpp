@@ -32,6 +32,13 @@ OptionRead readHostOption(const std::vector<std::string>& args, std::size_t& at,
         if (!request || !addComputerRequest(options.computerRiders, *request, error)) return OptionRead::refused;
         return OptionRead::read;
     }
+    if (flag == "--bot" && offered.bots) {
+        const auto request = parseBotOption(at + 1 < args.size() ? args[at + 1] : "", error);
+        at += 2;
+        if (!request) return OptionRead::refused;
+        options.botRiders.push_back(*request);
+        return OptionRead::read;
+    }
     const bool takesFile = (flag == "--record" && offered.record) || (flag == "--replay" && offered.replay);
     if (takesFile) {
         if (at + 1 == args.size() || args[at + 1].empty()) {
@@ -54,7 +61,7 @@ OptionRead readHostOption(const std::vector<std::string>& args, std::size_t& at,
     const std::optional<net::NetOptions> network = net::readNetOption(args, at, error);
     if (!network) return error.empty() ? OptionRead::notShared : OptionRead::refused;
     if (options.network) {
-        error = "only one of --host and --join";
+        error = "only one of --host, --join and --online";
         return OptionRead::refused;
     }
     options.network = network;
@@ -63,10 +70,15 @@ OptionRead readHostOption(const std::vector<std::string>& args, std::size_t& at,
 }
 
 bool checkHostOptions(const HostOptions& options, const OfferedOptions& offered, std::string& error) {
+    if (!checkRiders(options.computerRiders, options.botRiders, error)) return false;
     // The other machine would not know of the computer's keys.
     if (options.network && !options.computerRiders.empty()) {
-        return refuse(error, "--computer cannot be combined with --host or --join: it cannot ride against another "
+        return refuse(error, "--computer cannot be combined with --host, --join or --online: it cannot ride against another "
                              "machine, which would not know the computer's keys");
+    }
+    if (options.network && !options.botRiders.empty()) {
+        return refuse(error, "--bot cannot be combined with --host or --join: the other machine would not know "
+                             "the bot's keys");
     }
     if (options.sessions > 1) {
         const std::string offeredNames = sessionOptions(offered);
@@ -75,7 +87,10 @@ bool checkHostOptions(const HostOptions& options, const OfferedOptions& offered,
     }
     // A recording says itself who rode.
     if (!options.replayFrom.empty() && (options.network || !options.computerRiders.empty())) {
-        return refuse(error, "--replay cannot be combined with --computer, --host or --join");
+        return refuse(error, "--replay cannot be combined with --computer, --host, --join or --online");
+    }
+    if (!options.replayFrom.empty() && !options.botRiders.empty()) {
+        return refuse(error, "--replay cannot be combined with --bot: a recording holds the bot's turns");
     }
     return true;
 }

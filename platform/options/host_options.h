@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/session/bot_option.h"
 #include "platform/session/computer_option.h"
 #include "platform/net/net_options.h"
 
@@ -21,10 +22,12 @@ struct OfferedOptions {
     bool recordAll = false;  // --record-all: into the recordings' default place
     bool replay = false;     // --replay FILE
     bool network = false;    // --host [PORT], --join ADDRESS[:PORT]
+    bool bots = false;       // --bot PLAYER:COMMAND
 };
 
 struct HostOptions {
     std::vector<ComputerRequest> computerRiders;
+    std::vector<BotRequest> botRiders;
     std::optional<net::NetOptions> network;
     std::string networkWords;          // the network option as given
     std::filesystem::path recordTo;    // --record FILE, or the default place with --record-all

@@ -1,10 +1,12 @@
-// The host's notice screens.
+// The host's notice screens, in the bitmap font blown up by whole factors
+// so that every character reads at a glance (the stroked fallback font's
+// segments made "47017" look like "470 I7").
 #include "platform/realtime/notice_picture.h"
 
 #include <algorithm>
 
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/stroke_font.h"
+#include "platform/realtime/bitmap_font.h"
 
 namespace platform {
 
@@ -12,9 +14,11 @@ namespace {
 
 constexpr int width = 640;
 constexpr int height = 480;
-constexpr int lineSpacing = 48;
-constexpr int margin = 24;
-constexpr double largestScale = 1.2;
+constexpr int margin = 16;
+constexpr int cellWidth = bitmapGlyphWidth + 1;
+constexpr int lineHeight = bitmapGlyphHeight + 4;
+constexpr int largestHeadingScale = 3;
+constexpr int largestScale = 2;
 
 std::string printable(const std::string& text) {
     std::string kept;
@@ -22,25 +26,70 @@ std::string printable(const std::string& text) {
     return kept;
 }
 
+int columnsAt(int scale) { return (width - 2 * margin) / (cellWidth * scale); }
+
+// `text` in lines of at most `columns` characters, broken at spaces where
+// it can be (a path has none).
+std::vector<std::string> wrap(const std::string& text, int columns) {
+    std::vector<std::string> pieces;
+    std::string rest = text;
+    const auto most = static_cast<std::size_t>(columns);
+    while (rest.size() > most) {
+        std::size_t cut = rest.rfind(' ', most);
+        if (cut == std::string::npos || cut == 0) cut = most;
+        pieces.push_back(rest.substr(0, cut));
+        rest = rest.substr(rest[cut] == ' ' ? cut + 1 : cut);
+    }
+    pieces.push_back(rest);
+    return pieces;
+}
+
+void drawLine(Frame& frame, const std::string& text, int top, int scale, std::uint8_t colour) {
+    const int left = (width - static_cast<int>(text.size()) * cellWidth * scale) / 2;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto& rows = bitmapGlyph(text[i]);
+        for (int row = 0; row < bitmapGlyphHeight; ++row) {
+            for (int column = 0; column < bitmapGlyphWidth; ++column) {
+                if (!(rows[static_cast<std::size_t>(row)] & (0x10 >> column))) continue;
+                const int x0 = left + (static_cast<int>(i) * cellWidth + column) * scale;
+                const int y0 = top + row * scale;
+                for (int y = std::max(y0, 0); y < std::min(y0 + scale, height); ++y) {
+                    for (int x = std::max(x0, 0); x < std::min(x0 + scale, width); ++x) {
+                        frame.pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)] = colour;
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 Frame noticePicture(const std::vector<std::string>& lines) {
     Frame frame{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height, 0)};
-    const raster::Canvas canvas{frame.pixels.data(), width, 0, 0, 0, 0, width - 1, height - 1};
-    std::vector<std::string> texts;
-    int widest = 1;
-    for (const std::string& line : lines) {
-        texts.push_back(printable(line));
-        widest = std::max(widest, textWidthUnits(builtinFont(), texts.back()));
+    if (lines.empty()) return frame;
+    // The first line as large as it fits, the others at one size, broken
+    // where they are too long.
+    const std::string heading = printable(lines.front());
+    const int headingScale = static_cast<int>(heading.size()) <= columnsAt(largestHeadingScale) ? largestHeadingScale
+                                                                                                  : largestScale;
+    const std::vector<std::string> headingLines = wrap(heading, columnsAt(headingScale));
+    std::vector<std::string> body;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        for (std::string& piece : wrap(printable(lines[i]), columnsAt(largestScale))) body.push_back(std::move(piece));
     }
-    // The largest size at which every line fits, within the margins.
-    const double scale = std::min(largestScale, double(width - 2 * margin) / widest);
-    const int count = static_cast<int>(texts.size());
-    for (int i = 0; i < count; ++i) {
-        const int y = height / 2 + (2 * i - (count - 1)) * lineSpacing / 2;
-        const auto colour = static_cast<std::uint8_t>(i == 0 ? white : lightGreen);
-        drawText(canvas, colour, builtinFont(), {scale, scale}, {centreText, centreText}, {width / 2, y},
-                 texts[static_cast<std::size_t>(i)]);
+    const int bodyLine = lineHeight * largestScale;
+    const int total = static_cast<int>(headingLines.size()) * lineHeight * headingScale +
+                      (body.empty() ? 0 : bodyLine * (1 + static_cast<int>(body.size())));
+    int top = std::max(0, (height - total) / 2);
+    for (const std::string& line : headingLines) {
+        drawLine(frame, line, top, headingScale, white);
+        top += lineHeight * headingScale;
+    }
+    top += bodyLine;  // a blank line below the heading
+    for (const std::string& line : body) {
+        drawLine(frame, line, top, largestScale, lightGreen);
+        top += bodyLine;
     }
     return frame;
 }

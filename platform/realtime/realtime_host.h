@@ -48,6 +48,8 @@ protected:
     void keepInStepWith(ClockPartner* partner) { stepPartner = partner; }
 
     bool waitingForKey() const { return waiting; }
+    // The picture latched at the last retrace: what the monitor shows.
+    const Frame& latchedFrame() const { return latch.frame(); }
 
     Pacer pacer;
     // Every keystroke heard enters the buffer through it, at a point a

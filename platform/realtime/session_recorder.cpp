@@ -59,7 +59,7 @@ int createFree(std::filesystem::path& wanted) {
 }  // namespace
 
 SessionRecorder::SessionRecorder(std::filesystem::path path, const std::string& options,
-                                 const std::vector<ComputerRequest>& computerRiders)
+                                 const std::vector<ComputerRequest>& computerRiders, const std::vector<int>& botPlayers)
     : file(std::move(path)) {
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
@@ -78,6 +78,7 @@ SessionRecorder::SessionRecorder(std::filesystem::path path, const std::string& 
         written = written && writeLine("computer " + std::to_string(rider.player) + " " +
                                        std::to_string(rider.choice.level) + " " + std::to_string(rider.choice.seed));
     }
+    for (const int player : botPlayers) written = written && writeLine("botkeys " + std::to_string(player));
     if (!written) {
         const std::string why = std::strerror(errno);
         discard();
@@ -98,7 +99,7 @@ void SessionRecorder::discard() {
 }
 
 void SessionRecorder::entered(const TimedKeystroke& key) {
-    writeLine("at " + script::atTime(key.at) + " " + script::keyName(key.key));
+    writeLine((key.byBot ? "botkey " : "at ") + script::atTime(key.at) + " " + script::keyName(key.key));
     lastLineAt = key.at;
 }
 

@@ -26,8 +26,10 @@ public:
     // there already is never written into: "-2", "-3"... is added to the
     // name instead (path() tells the one taken). Throws std::runtime_error
     // when it cannot, or when `file` names something other than a file.
+    // Bots' players get a botkeys line: the replay takes their turns from
+    // the botkey lines the recorder writes for every key of theirs.
     SessionRecorder(std::filesystem::path file, const std::string& options,
-                    const std::vector<ComputerRequest>& computerRiders = {});
+                    const std::vector<ComputerRequest>& computerRiders = {}, const std::vector<int>& botPlayers = {});
     ~SessionRecorder();
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;

@@ -42,8 +42,9 @@ public:
     std::string fallbackFileDirectory() const override;
 
     // Play against another machine, before the program runs: shows that it
-    // waits, and for what, until both sides start.
-    enum class NetworkStart { started, failed, ended };
+    // waits, and for what, until both sides start, the session ends before
+    // (a refusal, a call nobody answered) or the player gives up.
+    enum class NetworkStart { started, failed, ended, cancelled };
     NetworkStart startNetworkPlay(const net::NetOptions& options, std::string& whyNot);
     // Leaves the session and plays on this keyboard alone from then on. When
     // the session ended on its own (not the program, nor the window), says
@@ -80,6 +81,10 @@ private:
     std::optional<Nanoseconds> nextRepeatAt() const;
     void handleReplayKey(const SDL_Event& event);
     void leaveReplayIfEscapeHeld();
+    // The program is held up by the other machine: the window says so until
+    // stallOver().
+    void noteStall();
+    void stallOver();
     // Shows `lines` until `seconds` have passed, handling events.
     void showNotice(const std::vector<std::string>& lines, Nanoseconds span);
 
@@ -90,6 +95,7 @@ private:
     GamepadInput gamepads;
     std::unique_ptr<net::NetPlay> network;
     Nanoseconds nextTitleAt = 0;  // real time
+    bool stallShown = false;
     std::optional<Nanoseconds> escapeDownAt;  // real time, while replaying
 };
 

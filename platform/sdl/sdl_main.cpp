@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/bots/bot_rider.h"
 #include "platform/machine/host.h"
 #include "platform/realtime/session_recorder.h"
 #include "platform/sdl/sdl_host.h"
@@ -20,7 +21,9 @@ namespace {
 std::optional<std::unique_ptr<SessionRecorder>> openRecorder(const WindowOptions& options, bool announced) {
     if (options.recordTo.empty()) return std::unique_ptr<SessionRecorder>();
     try {
-        auto recorder = std::make_unique<SessionRecorder>(options.recordTo, options.given, options.computerRiders);
+        std::vector<int> botPlayers;
+        for (const BotRequest& bot : options.botRiders) botPlayers.push_back(bot.player);
+        auto recorder = std::make_unique<SessionRecorder>(options.recordTo, options.given, options.computerRiders, botPlayers);
         if (announced) std::cerr << "zoltbikes: recording to " << recorder->path().string() << '\n';
         return recorder;
     } catch (const std::runtime_error& failed) {
@@ -54,7 +57,8 @@ std::optional<int> playAgainstAnotherMachine(SdlHost& host, const net::NetOption
             settleBugReport();
             std::cerr << "zoltbikes: " << whyNot << '\n';
             return 1;
-        case SdlHost::NetworkStart::ended: break;
+        case SdlHost::NetworkStart::ended:
+        case SdlHost::NetworkStart::cancelled: break;
         case SdlHost::NetworkStart::started:
             played = true;
             code = runProgram(host, play);
@@ -76,7 +80,7 @@ std::optional<int> playAgainstAnotherMachine(SdlHost& host, const net::NetOption
 
 int runOnHost(int argc, char** argv, void (*entry)()) {
     std::string error;
-    const std::optional<WindowOptions> options = parseWindowOptions({argv + 1, argv + argc}, error);
+    std::optional<WindowOptions> options = parseWindowOptions({argv + 1, argv + argc}, error);
     if (!options) {
         std::cerr << "zoltbikes: " << error << '\n' << windowUsage();
         return 2;
@@ -85,6 +89,7 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
         std::cout << windowUsage();
         return 0;
     }
+    giveFreshSeeds(options->computerRiders);
     std::optional<Recording> replay;
     if (!options->replayFrom.empty()) {
         std::string whyNot;
@@ -111,8 +116,16 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
                      " (zoltbikes-headless --script FILE --out DIR)\n";
         return 1;
     }
+    BotRiders bots;
+    if (!bots.start(options->botRiders, whyNot)) {
+        std::cerr << "zoltbikes: " << whyNot << '\n';
+        return 2;
+    }
+    if (*recorder) observeBotKeys([&](Nanoseconds at, Keystroke key) { (*recorder)->entered({at, key, true}); });
     const auto play = [&] {
         chooseComputerRiders(replay ? replay->computerRiders : options->computerRiders);
+        if (replay) chooseReplayedBots(replay->replayedBots);
+        bots.choose();
         entry();
     };
     if (options->network) {
@@ -120,6 +133,7 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
         if (const auto code = playAgainstAnotherMachine(*host, *options->network, play, bugReport)) return *code;
     }
     const int code = runProgram(*host, play);
+    observeBotKeys({});
     host->sessionEnded();
     return code;
 }

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <random>
 
 #include "platform/files/refusal.h"
 #include "platform/machine/computer_riders.h"
@@ -47,6 +48,7 @@ std::optional<ComputerRequest> makeComputerRequest(std::string_view player, std:
             return std::nullopt;
         }
         request.choice.seed = static_cast<std::uint32_t>(*seedNumber);
+        request.seedGiven = true;
     }
     return request;
 }
@@ -76,6 +78,14 @@ bool addComputerRequest(std::vector<ComputerRequest>& requests, const ComputerRe
     }
     requests.push_back(request);
     return true;
+}
+
+void giveFreshSeeds(std::vector<ComputerRequest>& requests) {
+    std::random_device fresh;
+    for (ComputerRequest& request : requests) {
+        if (!request.seedGiven) request.choice.seed = fresh();
+        request.seedGiven = true;
+    }
 }
 
 void chooseComputerRiders(const std::vector<ComputerRequest>& requests) {

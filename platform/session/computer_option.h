@@ -15,6 +15,7 @@ namespace platform {
 struct ComputerRequest {
     int player = 0;
     ComputerChoice choice;
+    bool seedGiven = false;  // else choice.seed is 1 until giveFreshSeeds
 };
 
 // PLAYER (1 or 2), LEVEL (1 to computerLevels, empty for the default) and
@@ -28,6 +29,11 @@ std::optional<ComputerRequest> parseComputerOption(std::string_view text, std::s
 // Adds `request` to `requests`; false with the reason in `whyNot` when its
 // player has a computer rider already.
 bool addComputerRequest(std::vector<ComputerRequest>& requests, const ComputerRequest& request, std::string& whyNot);
+
+// A live host's riders without a seed of their own get a fresh one, so that
+// no two sessions play alike; the recording's computer lines name it. The
+// runner keeps 1, as its scripts must mean the same every time.
+void giveFreshSeeds(std::vector<ComputerRequest>& requests);
 
 // Applies the requests in order, after startMachine.
 void chooseComputerRiders(const std::vector<ComputerRequest>& requests);

@@ -20,14 +20,20 @@ Recording recordingFromScript(std::string_view text) {
     for (const script::Command& command : commands) {
         switch (command.kind) {
         case script::CommandKind::wait: scriptTime = script::later(scriptTime, command.milliseconds * 1'000'000); break;
-        case script::CommandKind::at: scriptTime = std::max(scriptTime, command.at); break;
+        case script::CommandKind::at:
+        case script::CommandKind::botKey: scriptTime = std::max(scriptTime, command.at); break;
+        case script::CommandKind::botKeys: recording.replayedBots.push_back(command.bot.player); break;
         case script::CommandKind::untilKey:
             throw ScriptError(command.line, "untilkey waits on the program: only the headless runner plays it");
         case script::CommandKind::computer: recording.computerRiders.push_back(command.computer); break;
+        case script::CommandKind::bot:
+            throw ScriptError(command.line, "bot starts a program: only the headless runner plays it");
         case script::CommandKind::keys:
         case script::CommandKind::shot: break;
         }
-        for (const Keystroke key : command.keys) recording.keys.push_back({scriptTime, key});
+        for (const Keystroke key : command.keys) {
+            recording.keys.push_back({scriptTime, key, command.kind == script::CommandKind::botKey});
+        }
     }
     recording.endsAt = scriptTime;
     return recording;

@@ -1,5 +1,6 @@
 // A recording is a runner script whose keys do not depend on how the program
-// ran: key, wait and at lines (shots are the runner's and mean nothing here).
+// ran: key, wait and at lines, and a bot's turns as botkey lines (shots are
+// the runner's and mean nothing here).
 // Hosts that play one without the runner turn it into a key timeline.
 #pragma once
 
@@ -21,6 +22,8 @@ struct Recording {
     Nanoseconds endsAt = 0;
     // Applied when the program starts.
     std::vector<ComputerRequest> computerRiders;
+    // Players whose bot's turns are among the keys (chooseReplayedBots).
+    std::vector<int> replayedBots;
     // Not empty when the recording was cut short: the one line that says
     // where it stops, for the player to see.
     std::string notice;

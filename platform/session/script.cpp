@@ -169,22 +169,51 @@ Command parseCommand(int line, const std::vector<std::string_view>& words) {
         if (!request) throw ScriptError(line, "computer: " + whyNot);
         command.kind = CommandKind::computer;
         command.computer = *request;
+    } else if (verb == "botkeys") {
+        expectArguments(line, words, 1);
+        if (words[1] != "1" && words[1] != "2") throw ScriptError(line, "botkeys takes PLAYER, 1 or 2");
+        command.kind = CommandKind::botKeys;
+        command.bot.player = words[1][0] - '0';
+    } else if (verb == "botkey") {
+        expectArguments(line, words, 2);
+        command.kind = CommandKind::botKey;
+        command.at = parseAtTime(line, words[1]);
+        command.keys.push_back(parseKey(line, words[2]));
+    } else if (verb == "bot") {
+        if (words.size() < 3 || (words[1] != "1" && words[1] != "2")) {
+            throw ScriptError(line, "bot takes PLAYER COMMAND, the player 1 or 2");
+        }
+        command.kind = CommandKind::bot;
+        command.bot.player = words[1][0] - '0';
+        for (std::size_t i = 2; i < words.size(); ++i) command.bot.command += (i > 2 ? " " : "") + std::string(words[i]);
     } else {
         throw ScriptError(line, "unknown command " + quotedWord(verb));
     }
     return command;
 }
 
+bool choosesRider(const Command& command) {
+    return command.kind == CommandKind::computer || command.kind == CommandKind::bot ||
+           command.kind == CommandKind::botKeys;
+}
+
+int riderPlayer(const Command& command) {
+    return command.kind == CommandKind::computer ? command.computer.player : command.bot.player;
+}
+
 // The riders are chosen before the program starts, so the choice must come
 // before anything that happens while it runs.
-void checkComputerPlace(const std::vector<Command>& before, const Command& command) {
+void checkRiderPlace(const std::vector<Command>& before, const Command& command) {
+    const char* verb = command.kind == CommandKind::computer ? "computer"
+                       : command.kind == CommandKind::bot    ? "bot"
+                                                             : "botkeys";
     for (const Command& earlier : before) {
-        if (earlier.kind != CommandKind::computer) {
-            throw ScriptError(command.line, "computer comes before every other command");
+        if (!choosesRider(earlier)) {
+            throw ScriptError(command.line, std::string(verb) + " comes before every other command");
         }
-        if (earlier.computer.player == command.computer.player) {
+        if (riderPlayer(earlier) == riderPlayer(command)) {
             throw ScriptError(command.line,
-                              "computer: player " + std::to_string(command.computer.player) + " chosen twice");
+                              std::string(verb) + ": player " + std::to_string(riderPlayer(command)) + " chosen twice");
         }
     }
 }
@@ -230,6 +259,7 @@ std::vector<Command> parseScript(std::string_view text, int* cutLine) {
     std::set<std::string, std::less<>> shotNames;
     Nanoseconds lastAt = 0;
     int lastAtLine = 0;
+    bool replayedBot[3] = {false, false, false};
     TextLines lines(text);
     const bool recording = text.substr(text.starts_with("\xEF\xBB\xBF") ? 3 : 0).starts_with(recordingMark);
     for (std::string_view lineText; lines.next(lineText);) {
@@ -242,11 +272,21 @@ std::vector<Command> parseScript(std::string_view text, int* cutLine) {
         const std::vector<std::string_view> words = splitWords(lineText);
         if (words.empty() || words[0][0] == '#') continue;
         Command command = parseCommand(line, words);
+        if (recording && command.kind == CommandKind::bot) {
+            throw ScriptError(line, "bot starts a program, which a recording never does");
+        }
         if (command.kind == CommandKind::shot && !shotNames.insert(command.shotName).second) {
             throw ScriptError(line, "shot name " + quotedWord(command.shotName) + " used twice");
         }
-        if (command.kind == CommandKind::computer) checkComputerPlace(commands, command);
-        if (command.kind == CommandKind::at) {
+        if (choosesRider(command)) checkRiderPlace(commands, command);
+        if (command.kind == CommandKind::botKeys) replayedBot[command.bot.player] = true;
+        if (command.kind == CommandKind::botKey) {
+            const SteeringKey* steering = steeringKeyOfCode(command.keys[0].code);
+            if (command.keys[0].scanCode != 0 || !steering || !replayedBot[steering->player]) {
+                throw ScriptError(line, "botkey takes a steering key of a player that botkeys names");
+            }
+        }
+        if (command.kind == CommandKind::at || command.kind == CommandKind::botKey) {
             if (command.at < lastAt) {
                 throw ScriptError(line, "at " + atTime(command.at) + " comes before the at " + atTime(lastAt) +
                                             " of line " + std::to_string(lastAtLine));

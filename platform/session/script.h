@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/machine/host.h"
+#include "platform/session/bot_option.h"
 #include "platform/session/computer_option.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ struct ScriptError : std::runtime_error {
 
 namespace platform::script {
 
-enum class CommandKind { keys, wait, untilKey, shot, computer, at };
+enum class CommandKind { keys, wait, untilKey, shot, computer, at, bot, botKeys, botKey };
 
 struct Command {
     CommandKind kind = CommandKind::keys;
@@ -33,6 +34,7 @@ struct Command {
     Nanoseconds at = 0;                 // at: virtual time since the start
     std::string shotName;               // shot
     ComputerRequest computer;           // computer
+    BotRequest bot;                     // bot; botKeys: its player alone
 };
 
 // The longest `wait` one line may ask for, in ms (about 11.5 days).

@@ -14,7 +14,7 @@ ScriptedWebHost::ScriptedWebHost(std::string_view script, bool keysTyped) : Head
     if (!keysTyped) return;
     keyboard.emplace([this](Keystroke stroke) {
         typed.push_back(stroke);
-        pushKeystroke(stroke);
+        if (!network) pushKeystroke(stroke);
     });
 }
 
@@ -30,11 +30,17 @@ void ScriptedWebHost::typeKeys(const std::vector<Keystroke>& keys) {
     if (!keyboard) return HeadlessHost::typeKeys(keys);
     typed.clear();
     browser::keysWanted(static_cast<int>(keys.size()));
-    while (typed.size() < keys.size()) browser::sleepFor(nsPerSecond, now());
+    while (typed.size() < keys.size()) {
+        // The other page hears from this one meanwhile, or it would think it gone.
+        if (network) network->idle(net::NetPlay::pollInterval);
+        else browser::sleepFor(nsPerSecond, now());
+    }
     const auto same = [](Keystroke a, Keystroke b) { return a.code == b.code && a.scanCode == b.scanCode; };
     if (!std::equal(keys.begin(), keys.end(), typed.begin(), typed.end(), same)) {
         throw ScriptError(0, "the keys typed are not the script's");
     }
+    // Against another page they go through the session, as the runner's do.
+    if (network) HeadlessHost::typeKeys(keys);
     lastYieldAt = realNow();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
+#include "platform/net/net_play.h"
 #include "platform/realtime/frame_latch.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_keyboard.h"
@@ -21,6 +22,9 @@ public:
     ScriptedWebHost(std::string_view script, bool keysTyped);
 
     void clockAdvanced(Nanoseconds now) override;
+    // Against another page: the typed keys are this side's player's, for
+    // `session` (null: none).
+    void playAgainst(net::NetPlay* session) { network = session; }
 
 protected:
     void typeKeys(const std::vector<Keystroke>& keys) override;
@@ -36,6 +40,7 @@ private:
     // The keystrokes typed since the script last wanted keys.
     std::vector<Keystroke> typed;
     std::optional<WebKeyboard> keyboard;
+    net::NetPlay* network = nullptr;
 };
 
 }  // namespace platform

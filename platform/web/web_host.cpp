@@ -8,6 +8,7 @@
 #include "platform/machine/palette.h"
 #include "platform/realtime/real_clock.h"
 #include "platform/web/browser.h"
+#include "platform/web/peer_channel.h"
 
 namespace platform {
 
@@ -21,9 +22,41 @@ void CanvasDisplay::show(const Frame& frame) {
 }
 
 WebHost::WebHost(KeySession session)
-    : RealtimeHost(session), keyboard([this](Keystroke stroke) { keys.heard(stroke, pacer.virtualAt(realNow())); }) {
+    : RealtimeHost(session), keyboard([this](Keystroke stroke) { heard(stroke); }) {
     pacer.anchor(0, realNow());
     lastYieldAt = realNow();
+}
+
+void WebHost::heard(Keystroke stroke) {
+    if (network) network->typed(stroke);
+    else keys.heard(stroke, pacer.virtualAt(realNow()));
+}
+
+void WebHost::playAgainst(net::NetPlay* session) {
+    network = session;
+    keepInStepWith(session);
+    // Waiting on the other page yields to this one all along: the keys'
+    // repeats and the sound go on meanwhile.
+    if (network) {
+        network->whileBlocked([this](Nanoseconds) {
+            keyboard.repeatsDue(realNow());
+            audio.pump();
+        });
+    }
+    if (!network) keys.timeline().clear();
+}
+
+void WebHost::startPacing() { pacer.anchor(0, realNow()); }
+
+void WebHost::showFor(const Frame& picture, Nanoseconds span) {
+    display.show(picture);
+    for (const Nanoseconds end = realNow() + span; realNow() < end;) yieldFor(end - realNow());
+}
+
+void WebHost::partnerServiced() {
+    if (realNow() < nextStatusAt) return;
+    tellPageStatus(network->statusText());
+    nextStatusAt = realNow() + statusInterval;
 }
 
 void WebHost::runningWork(Nanoseconds now) {

@@ -1,8 +1,10 @@
 // The page program's start: the game on the page host, with the computer
 // riders the page's address chose (--computer PLAYER[:LEVEL[:SEED]]) and
-// those its control chooses while it runs, or, in
-// the page's test mode (--script FILE, with --typed for keys from the
-// keyboard), on the virtual clock of a key script.
+// those its control chooses while it runs, or against another page
+// (--friend PLAYER, once the page has opened the data channel), or, in the
+// page's test mode (--script FILE, with --typed for keys from the keyboard),
+// on the virtual clock of a key script, or in real time against another page
+// (--script FILE --typed --friend PLAYER --record FILE).
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -23,6 +25,7 @@
 #include "platform/session/recording.h"
 #include "platform/web/browser.h"
 #include "platform/web/scripted_web_host.h"
+#include "platform/web/web_friend.h"
 #include "platform/web/web_host.h"
 
 namespace platform {
@@ -32,11 +35,15 @@ namespace {
 constexpr int badUsage = 2;
 
 WebHost* liveHost = nullptr;
-// The page's control may change the riders: a live session not replaying,
-// or the test mode with typed keys, playing as a person would.
+// The page's control may change the riders: a live session alone, not
+// replaying, or the test mode with typed keys, playing as a person would.
 bool ridersChoosable = false;
 
-int runScripted(const char* scriptFile, bool keysTyped, void (*entry)()) {
+// A friend's player number (1 or 2) from its option's value; 0 for none.
+int friendPlayer(std::string_view text) { return text == "1" ? 1 : text == "2" ? 2 : 0; }
+
+// `friendPlayer`: 0 on the virtual clock, else against another page.
+int runScripted(const char* scriptFile, bool keysTyped, int player, const char* recordTo, void (*entry)()) {
     std::string whyNot;
     const std::optional<std::string> script = readBoundedFile(scriptFile, maxScriptBytes, whyNot);
     if (!script) {
@@ -45,8 +52,8 @@ int runScripted(const char* scriptFile, bool keysTyped, void (*entry)()) {
     }
     try {
         ScriptedWebHost host(*script, keysTyped);
-        ridersChoosable = keysTyped;
-        const int code = runHeadless(host, entry);
+        ridersChoosable = keysTyped && !player;
+        const int code = player ? playScriptAgainstFriend(host, player, recordTo, entry) : runHeadless(host, entry);
         ridersChoosable = false;
         std::string trace;
         for (const std::string& line : host.trace()) trace += line + '\n';
@@ -60,7 +67,8 @@ int runScripted(const char* scriptFile, bool keysTyped, void (*entry)()) {
 
 void showUsage() {
     std::fputs("usage: zoltbikes [--computer PLAYER[:LEVEL[:SEED]]]... [--record FILE | --replay FILE]\n"
-               "       zoltbikes --script FILE [--typed]\n",
+               "       zoltbikes --friend 1|2 [--record FILE]\n"
+               "       zoltbikes --script FILE [--typed [--friend 1|2 --record FILE]]\n",
                stderr);
 }
 
@@ -69,6 +77,7 @@ struct LiveSession {
     std::vector<ComputerRequest> computerRiders;
     std::optional<Recording> replay;
     std::optional<SessionRecorder> recorder;
+    int friendPlayer = 0;  // against another page as this player
 };
 
 // The page's player typed no command line (the address and the controls
@@ -109,7 +118,12 @@ void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s
     HostOptions options;
     std::string whyNot;
     for (std::size_t i = 0; i < args.size() && whyNot.empty();) {
-        if (args[i] == "--computer" && i + 1 < args.size()) {
+        // The page's own: the other page's player, once the data channel is
+        // open; the address's riders, a wrong one played on without.
+        if (args[i] == "--friend" && i + 1 < args.size() && friendPlayer(args[i + 1])) {
+            session.friendPlayer = friendPlayer(args[i + 1]);
+            i += 2;
+        } else if (args[i] == "--computer" && i + 1 < args.size()) {
             addAddressedRider(args[i + 1], options.computerRiders);
             i += 2;
         } else if (readHostOption(args, i, offered, options, whyNot) == OptionRead::notShared) {
@@ -130,6 +144,7 @@ void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s
         }
         session.computerRiders = session.replay->computerRiders;
     }
+    giveFreshSeeds(session.computerRiders);
     try {
         if (!options.recordTo.empty() && !session.replay) {
             session.recorder.emplace(options.recordTo, given, session.computerRiders);
@@ -144,12 +159,16 @@ int runLive(int argc, char** argv, void (*entry)()) {
     LiveSession session;
     if (!prepareLive(argc, argv, session)) return badUsage;
     WebHost host({session.recorder ? &*session.recorder : nullptr, session.replay ? &*session.replay : nullptr});
-    liveHost = &host;
-    ridersChoosable = !session.replay;
-    const int code = runProgram(host, [&] {
+    const auto play = [&] {
         chooseComputerRiders(session.computerRiders);
         entry();
-    });
+    };
+    if (session.friendPlayer) {
+        if (const auto code = playAgainstFriend(host, session.friendPlayer, play)) return *code;
+    }
+    liveHost = &host;
+    ridersChoosable = !session.replay;
+    const int code = runProgram(host, play);
     liveHost = nullptr;
     ridersChoosable = false;
     host.sessionEnded();
@@ -158,12 +177,16 @@ int runLive(int argc, char** argv, void (*entry)()) {
 
 int run(int argc, char** argv, void (*entry)()) {
     if (argc == 1 || std::string_view(argv[1]) != "--script") return runLive(argc, argv, entry);
-    const bool typed = argc == 4 && std::string_view(argv[3]) == "--typed";
-    if (argc != 3 && !typed) {
+    const bool typed = argc >= 4 && std::string_view(argv[3]) == "--typed";
+    const int player = argc == 8 && typed && std::string_view(argv[4]) == "--friend" &&
+                               std::string_view(argv[6]) == "--record"
+                           ? friendPlayer(argv[5])
+                           : 0;
+    if (argc != 3 && !(typed && argc == 4) && !player) {
         showUsage();
         return badUsage;
     }
-    return runScripted(argv[2], typed, entry);
+    return runScripted(argv[2], typed, player, player ? argv[7] : "", entry);
 }
 
 }  // namespace

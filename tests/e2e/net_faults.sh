@@ -4,7 +4,8 @@
 # silence allowed: the other side leaving or killed mid-match, a peer that sends only
 # garbage or only packets that break the rules, a host of another version, and two programs that no longer draw
 # the same match (both stop). A caller of another version, and strangers,
-# leave a waiting host waiting.
+# leave a waiting host waiting. A call nobody answers gives up after its
+# 20 s, the same way.
 # Usage: net_faults.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: net_faults.sh BUILD_DIR}" && pwd)
@@ -12,8 +13,17 @@ scripts=$(cd "$(dirname "$0")/net" && pwd)
 work=$(mktemp -d)
 source "$(dirname "$0")/support/window.sh"
 source "$(dirname "$0")/support/net_match.sh"
-trap stop_net_test EXIT
+trap 'kill ${silent:-} ${unanswered_pid:-} 2>/dev/null; stop_net_test' EXIT
 passed=0
+
+# The call nobody answers runs beside the others, for its 20 s.
+"$build/tests/net_test_peer" silent >"$work/silent.out" 2>&1 &
+silent=$!
+poll 100 grep -q '^port' "$work/silent.out" || fail "the silent peer did not start"
+mkdir -p "$work/unanswered"
+"$build/zoltbikes-headless" --script "$scripts/player2.txt" --out "$work/unanswered" \
+    --join "127.0.0.1:$(printed_port "$work/silent.out")" >"$work/unanswered.out" 2>"$work/unanswered.err" &
+unanswered_pid=$!
 
 # ends_with NAME TEXT : the runner NAME ends, soon, with status 3 and TEXT.
 ends_with() {
@@ -86,5 +96,8 @@ start_host player1
 run_side player2_computer --join "127.0.0.1:$host_port"
 ends_with player1 "no longer show the same match"
 ends_with player2_computer "no longer show the same match"
+
+ends_with unanswered "Nobody answered at 127.0.0.1 port [0-9]* for 20 seconds"
+kill "$silent"
 
 echo "net_faults: $passed passed, 0 failed"

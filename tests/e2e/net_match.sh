@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Two runners on 127.0.0.1 play one match, each typing its own player's
-# keys: directly, and through a relay that makes the network bad (100 ms
+# keys: directly, directly over IPv6 ([::1]:PORT), and through a relay that makes the network bad (100 ms
 # round trip, 20 ms of jitter each way, 5 % of the packets lost). Both sides
 # end on the same pictures and tones and record the same keys, and the
 # recording replayed by the runner alone gives those pictures and tones
@@ -23,7 +23,9 @@ play() {
         start_stand_in relay "$host_port" 50 20 5
         port=$stand_in_port
     fi
-    run_side player2 --join "127.0.0.1:$port" --record "$work/player2.rec"
+    local address="127.0.0.1:$port"
+    [ "$network" = ipv6 ] && address="[::1]:$port"
+    run_side player2 --join "$address" --record "$work/player2.rec"
     finish player1
     [ "$status" -eq 0 ] || fail "$network network: player 1's runner ended with $status"
     finish player2
@@ -31,21 +33,12 @@ play() {
     [ -n "${stand_in:-}" ] && kill "$stand_in" && wait "$stand_in" 2>/dev/null
     stand_in=""
     same_match player1 player2
-    # Below the header (the options differ), the two recordings are one.
-    cmp -s <(tail -n +3 "$work/player1.rec") <(tail -n +3 "$work/player2.rec") ||
-        fail "$network network: the two sides recorded different keys"
-    # The runner alone: a shot where each key that answers a prompt comes.
-    awk '/ (Space|q)$/ { split("round1_end round2_end round3_end game_over title_after", name); n++
-                         print "at " $2; print "shot " name[n] } { print }' \
-        "$work/player1.rec" >"$work/replay.txt"
-    mkdir -p "$work/replay"
-    "$build/zoltbikes-headless" --script "$work/replay.txt" --out "$work/replay" 2>"$work/replay.err" ||
-        fail "$network network: the recording does not replay"
-    same_match player1 replay
+    same_recordings_replay "$network network"
     echo "$network network, player 1: $(grep -h 'network:' "$work/player1.err")"
     echo "$network network, player 2: $(grep -h 'network:' "$work/player2.err")"
 }
 
 play good
+play ipv6
 play bad
-echo "net_match: 2 passed, 0 failed"
+echo "net_match: 3 passed, 0 failed"

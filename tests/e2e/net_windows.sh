@@ -23,23 +23,6 @@ stop() {
 }
 trap stop EXIT
 
-start_player() {
-    ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
-        XDG_STATE_HOME="$work/state$((${#players[@]} + 1))" \
-        "$build/zoltbikes" "$@" \
-        >"$work/player$((${#players[@]} + 1)).out" 2>"$work/player$((${#players[@]} + 1)).err" &
-    players+=($!)
-}
-window_of() { xdotool search --name "^ZoltBikes - player $1" 2>/dev/null | head -1; }
-both_playing() { [ -n "$(xdotool search --name 'player 2, round trip' 2>/dev/null)" ] &&
-                 [ -n "$(xdotool search --name 'player 1, round trip' 2>/dev/null)" ]; }
-# type_into PLAYER KEY...
-type_into() {
-    local window
-    window=$(window_of "$1")
-    shift
-    xdotool windowfocus --sync "$window" key --delay 80 "$@"
-}
 shoot() { import -window "$(window_of "$1")" "$work/$2_player$1.png"; }
 # Screens told apart by the runner's pictures (tests/goldens), in player N's
 # window: the title by its last lines drawn ("Player 2 games"), a round's

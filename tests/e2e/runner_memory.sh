@@ -5,6 +5,9 @@
 # the long runs).
 set -u
 build=$(cd "$1" && pwd)
+# A sanitized build holds freed memory in quarantine, which is not the
+# runner's: none is kept here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0:thread_local_quarantine_size_kb=0"
 figures=$(bash "$(dirname "$0")/../../bench/runner_memory.sh" "$build" --matches "1 30" --shots 10 &&
           bash "$(dirname "$0")/../../bench/runner_memory.sh" "$build" --matches "" --shots 300) || exit 1
 echo "$figures"

@@ -44,8 +44,8 @@ same "the level is 1 to " --computer 2:99
 same "--computer: player 2 chosen twice" --computer 2:1 --computer 2:5
 same "--record needs a file" --record
 same "--join needs ADDRESS or ADDRESS:PORT (port 1..65535)" --join
-same "only one of --host and --join" --host --join 10.0.0.1
-same "--computer cannot be combined with --host or --join: it cannot ride against another machine, which would not know the computer's keys" \
+same "only one of --host, --join and --online" --host --join 10.0.0.1
+same "--computer cannot be combined with --host, --join or --online: it cannot ride against another machine, which would not know the computer's keys" \
     --host 0 --computer 2
 same "unknown option '--bogus'" --bogus
 

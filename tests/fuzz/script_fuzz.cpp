@@ -37,6 +37,10 @@ void CheckCommands(const std::vector<platform::script::Command>& commands, int l
         case CommandKind::computer:
             fuzz::Require(c.computer.player == 1 || c.computer.player == 2, "a computer rides player 1 or 2");
             break;
+        case CommandKind::bot:
+            fuzz::Require(c.bot.player == 1 || c.bot.player == 2, "a bot rides player 1 or 2");
+            fuzz::Require(!c.bot.command.empty(), "a bot has a command");
+            break;
         case CommandKind::untilKey: break;
         }
     }

@@ -46,8 +46,14 @@ void PlainRiderKeys(const MatchState& match, int player, std::uint32_t& random) 
     platform::pushKeystroke(platform::Keystroke{code, 0});
 }
 
+void HeldKeyRiderKeys() {
+    for (int i = 0; i < 5; ++i) {
+        platform::pushKeystroke(platform::Keystroke{'x', 0});
+    }
+}
+
 void PlayQuietRound(MatchState& match, const int contestants[3], std::uint32_t& plainRandom,
-                    const AfterTick& afterTick) {
+                    const AfterTick& afterTick, MatchOutcome& outcome) {
     flushKeys();
     ResetArena(match.points, match.edges);
     PlaceRiders(match);
@@ -58,6 +64,8 @@ void PlayQuietRound(MatchState& match, const int contestants[3], std::uint32_t& 
         for (int player = 1; player <= 2; ++player) {
             if (contestants[player] == plainRider) {
                 PlainRiderKeys(match, player, plainRandom);
+            } else if (contestants[player] == heldKeyRider) {
+                HeldKeyRiderKeys();
             }
         }
         DriveComputerRiders(match);
@@ -65,6 +73,11 @@ void PlayQuietRound(MatchState& match, const int contestants[3], std::uint32_t& 
         MoveRidersAndTestForCrashes(match);
         if (afterTick) {
             afterTick(before, match);
+        }
+        if (outcome.rounds == 0) {
+            for (const Rider& rider : {match.riders[1], match.riders[2]}) {
+                outcome.firstRound = outcome.firstRound * 1099511628211u + rider.x * 64u + rider.y;
+            }
         }
         // The tick's pause: without a call between them, a second empty
         // poll of the keyboard would wait for a key.
@@ -75,16 +88,18 @@ void PlayQuietRound(MatchState& match, const int contestants[3], std::uint32_t& 
             --match.riders[player].lives;
         }
     }
+    ++outcome.rounds;
+    outcome.bothCrashed += !match.riders[1].alive && !match.riders[2].alive;
 }
 
 }  // namespace
 
-int PlayQuietMatch(int contestant1, int contestant2, std::uint32_t seed, const AfterTick& afterTick) {
+MatchOutcome PlayQuietMatch(int contestant1, int contestant2, std::uint32_t seed, const AfterTick& afterTick) {
     platform::NullHost host;
     platform::startMachine(host);
     const int contestants[3] = {0, contestant1, contestant2};
     for (int player = 1; player <= 2; ++player) {
-        if (contestants[player] != plainRider) {
+        if (contestants[player] > 0) {
             platform::chooseComputerRider(player, {contestants[player], seed * 2 + static_cast<std::uint32_t>(player)});
         }
     }
@@ -93,19 +108,26 @@ int PlayQuietMatch(int contestant1, int contestant2, std::uint32_t seed, const A
     match.riders[2].lives = 3;
     StartComputerRiders(match);
     std::uint32_t plainRandom = seed;
+    MatchOutcome outcome;
     while (match.riders[1].lives != 0 && match.riders[2].lives != 0) {
-        PlayQuietRound(match, contestants, plainRandom, afterTick);
+        PlayQuietRound(match, contestants, plainRandom, afterTick, outcome);
     }
-    return match.riders[1].lives != 0 ? 1 : match.riders[2].lives != 0 ? 2 : 0;
+    outcome.winner = match.riders[1].lives != 0 ? 1 : match.riders[2].lives != 0 ? 2 : 0;
+    return outcome;
 }
 
 PairResult PlayPair(int contestant, int opponent, int matches) {
     PairResult result;
     for (int i = 0; i < matches; ++i) {
         const bool swapped = i % 2 == 1;
-        const int winner = swapped ? PlayQuietMatch(opponent, contestant, 1000u + static_cast<std::uint32_t>(i))
-                                   : PlayQuietMatch(contestant, opponent, 1000u + static_cast<std::uint32_t>(i));
+        const std::uint32_t seed = 1000u + static_cast<std::uint32_t>(i);
+        const MatchOutcome outcome =
+            swapped ? PlayQuietMatch(opponent, contestant, seed) : PlayQuietMatch(contestant, opponent, seed);
+        const int winner = outcome.winner;
         ++result.matches;
+        result.rounds += outcome.rounds;
+        result.bothCrashed += outcome.bothCrashed;
+        result.firstRounds.insert(outcome.firstRound);
         if (winner == (swapped ? 2 : 1)) {
             ++result.wins;
         } else if (winner != 0) {
@@ -116,7 +138,10 @@ PairResult PlayPair(int contestant, int opponent, int matches) {
 }
 
 std::string ContestantName(int contestant) {
-    return contestant == plainRider ? "plain rider" : computerLevelNames[contestant - 1].name;
+    if (contestant == plainRider) {
+        return "plain rider";
+    }
+    return contestant == heldKeyRider ? "held key" : computerLevelNames[contestant - 1].name;
 }
 
 }  // namespace testing_support

@@ -109,13 +109,14 @@ TEST_F(ComputerRiders, DecidingLeavesThePersonsKeysTheClockAndTheGamesRandomNumb
     DriveComputerRiders(match);
     EXPECT_EQ(platform::now(), before);
     const std::vector<Waiting> read = ReadAll();
+    // The computer's keys go ahead, rider 1's first; the person's follow in order.
     ASSERT_EQ(read.size(), 4u);
-    EXPECT_EQ(read[0].key.code, 'x');
-    EXPECT_EQ(read[1].key.code, '4');
-    EXPECT_FALSE(read[0].byComputer || read[1].byComputer);
-    EXPECT_TRUE(read[2].key.code == 'a' || read[2].key.code == 'd');
-    EXPECT_TRUE(read[3].key.code == '4' || read[3].key.code == '6');
-    EXPECT_TRUE(read[2].byComputer && read[3].byComputer);
+    EXPECT_TRUE(read[0].key.code == 'a' || read[0].key.code == 'd');
+    EXPECT_TRUE(read[1].key.code == '4' || read[1].key.code == '6');
+    EXPECT_TRUE(read[0].byComputer && read[1].byComputer);
+    EXPECT_EQ(read[2].key.code, 'x');
+    EXPECT_EQ(read[3].key.code, '4');
+    EXPECT_FALSE(read[2].byComputer || read[3].byComputer);
     // A fresh machine's first numbers, as if no computer had thought.
     EXPECT_EQ(randomBelow(320), 0);
     EXPECT_EQ(randomBelow(67), 46);
@@ -130,18 +131,44 @@ TEST_F(ComputerRiders, OneKeyOnItsWayAtATime) {
     // Not read through the key block, so it still counts as on its way.
     DriveComputerRiders(match);
     EXPECT_TRUE(platform::keyboardEmpty());
+}
 
-    match = Start({1});
+// A person holding a key down keeps the buffer full: the computer's key
+// still goes to the front and turns its rider in this tick, and the person's
+// keys keep their order and their fifteen slots.
+TEST_F(ComputerRiders, AHeldKeyDoesNotKeepTheComputersTurnOut) {
+    MatchState match = Start({1});
     FaceWalls(match);
     for (int i = 0; i < 15; ++i) {
-        platform::pushKeystroke(Keystroke{'x', 0});
+        ASSERT_TRUE(platform::pushKeystroke(Keystroke{static_cast<std::uint8_t>('b' + i), 0}));
     }
-    DriveComputerRiders(match);  // the buffer is full: the key is lost
-    readKeyCode();
-    DriveComputerRiders(match);  // so it tries again
+    DriveComputerRiders(match);
+    EXPECT_FALSE(platform::pushKeystroke(Keystroke{'z', 0})) << "the computer's key took a person's slot";
+    ReadSteeringKeys(match);
+    EXPECT_NE(match.riders[1].heading, north);
+    EXPECT_EQ(match.firstCode == 'a' || match.firstCode == 'd', true);
+    EXPECT_EQ(match.secondCode, 'b');
     const std::vector<Waiting> read = ReadAll();
-    ASSERT_EQ(read.size(), 15u);
-    EXPECT_TRUE(read.back().byComputer);
+    ASSERT_EQ(read.size(), 14u);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].key.code, 'c' + i);
+        EXPECT_FALSE(read[i].byComputer);
+    }
+}
+
+// Half a two-code key read: its scan code comes first, the computer's key second.
+TEST_F(ComputerRiders, AComputersKeyWaitsForAHalfReadKey) {
+    MatchState match = Start({2});
+    FaceWalls(match);
+    platform::pushKeystroke(Keystroke{0, 75});
+    platform::pushKeystroke(Keystroke{'x', 0});
+    EXPECT_EQ(readKeyCode(), 0);
+    DriveComputerRiders(match);
+    EXPECT_EQ(readKeyCode(), 75);
+    const std::vector<Waiting> read = ReadAll();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_TRUE(read[0].byComputer);
+    EXPECT_EQ(read[1].key.code, 'x');
 }
 
 TEST(ComputerRiderMatches, NeverTwoTurnsATickNorAReversal) {

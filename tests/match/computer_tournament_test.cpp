@@ -1,7 +1,9 @@
 // Tournaments: each level beats the one below, the top level crushes the
-// plain rider, and the lowest stays beatable. ZOLT_TOURNAMENT_MATCHES sets the
-// matches per pair (60 unless set). Every match is seeded, so a result never
-// changes from run to run.
+// plain rider and a person holding a key, the lowest stays beatable, the
+// upper levels play real rounds against each other instead of riding
+// head-on, and no two matches of a pair look alike. ZOLT_TOURNAMENT_MATCHES
+// sets the matches per pair (60 unless set). Every match is seeded, so a
+// result never changes from run to run.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 
 namespace {
 
+using testing_support::heldKeyRider;
 using testing_support::PairResult;
 using testing_support::plainRider;
 
@@ -22,24 +25,57 @@ int MatchesPerPair() {
 
 PairResult Play(int contestant, int opponent) {
     const PairResult result = testing_support::PlayPair(contestant, opponent, MatchesPerPair());
-    std::printf("%-12s against %-12s won %4d lost %4d drawn %4d of %4d  (%.1f %%)\n",
+    std::printf("| %-11s | %-11s | %4d | %4d | %4d | %4d | %5.1f %% | %5.1f %% | %4zu |\n",
                 testing_support::ContestantName(contestant).c_str(),
-                testing_support::ContestantName(opponent).c_str(), result.wins, result.losses,
-                result.matches - result.wins - result.losses, result.matches, 100.0 * result.winShare());
+                testing_support::ContestantName(opponent).c_str(), result.matches, result.wins, result.losses,
+                result.drawn(), 100.0 * result.winShare(), 100.0 * result.bothCrashedShare(),
+                result.firstRounds.size());
     return result;
 }
 
-TEST(ComputerTournament, EachLevelBeatsTheOneBelow) {
+class ComputerTournament : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::printf("| rider | against | matches | won | lost | drawn | won | rounds both crashed | distinct first rounds |\n"
+                    "|---|---|---|---|---|---|---|---|---|\n");
+    }
+};
+
+// Distinct first rounds, scaled to 120 matches for a shorter tournament.
+void ExpectVariety(const PairResult& result) {
+    EXPECT_GE(static_cast<double>(result.firstRounds.size()), 0.5 * result.matches);
+}
+
+TEST_F(ComputerTournament, EachLevelBeatsTheOneBelow) {
     for (int level = 2; level <= computerLevels; ++level) {
-        EXPECT_GT(Play(level, level - 1).winShare(), 0.5) << "level " << level;
+        const PairResult result = Play(level, level - 1);
+        EXPECT_GE(result.winShare(), 0.6) << "level " << level;
+        ExpectVariety(result);
+        if (level == computerLevels) {
+            EXPECT_LE(result.bothCrashedShare(), 0.10);
+        }
     }
 }
 
-TEST(ComputerTournament, TopLevelBeatsThePlainRider) {
-    EXPECT_GE(Play(computerLevels, plainRider).winShare(), 0.95);
+TEST_F(ComputerTournament, UpperLevelsPlayRealRoundsAgainstThemselves) {
+    for (int level = computerLevels - 1; level <= computerLevels; ++level) {
+        const PairResult result = Play(level, level);
+        EXPECT_LE(result.drawnShare(), 0.20) << "level " << level;
+        ExpectVariety(result);
+    }
 }
 
-TEST(ComputerTournament, LowestLevelStaysBeatable) {
+TEST_F(ComputerTournament, TopLevelBeatsThePlainRider) {
+    const PairResult result = Play(computerLevels, plainRider);
+    EXPECT_GE(result.winShare(), 0.95);
+    ExpectVariety(result);
+}
+
+TEST_F(ComputerTournament, TopLevelBeatsAPersonHoldingAKey) {
+    EXPECT_GE(Play(computerLevels, heldKeyRider).winShare(), 0.95);
+}
+
+TEST_F(ComputerTournament, LowestLevelStaysBeatable) {
     const double share = Play(1, plainRider).winShare();
     EXPECT_GE(share, 0.30);
     EXPECT_LE(share, 0.70);

@@ -19,6 +19,8 @@
 //   net_test_peer forge FROM_PORT PORT SECONDS
 //       the same through a raw socket (root only), each packet's source
 //       forged to 127.0.0.1:FROM_PORT, the session's peer
+//   net_test_peer silent
+//       hears every call and answers none; prints "port N"
 // Each runs until killed, except garbage, rule-breaker, other-version-join,
 // strangers and forge.
 #include <arpa/inet.h>
@@ -256,6 +258,11 @@ int OtherVersionHost() {
     }
 }
 
+int Silent() {
+    const auto socket = Listen();
+    for (;;) socket->receive(1000 * nsPerMs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -268,6 +275,7 @@ int main(int argc, char** argv) {
     if (mode == "other-version-host" && argc == 2) return OtherVersionHost();
     if (mode == "strangers" && argc == 4) return Strangers(number(2), number(3));
     if (mode == "forge" && argc == 5) return Forge(number(2), number(3), number(4));
+    if (mode == "silent" && argc == 2) return Silent();
     std::fprintf(stderr, "usage: see tests/net_tools/net_test_peer.cpp\n");
     return 2;
 }

@@ -19,18 +19,23 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], {encoding: 'utf8'}).trim();
 }
 
-// One browser and one server for a test file.
-export async function start() {
-  const server = await serve(join(webBuild, 'page'));
-  const browser = await puppeteer.launch({
+// The system's Chromium, headless, with `more` flags.
+export function launchBrowser(more = []) {
+  return puppeteer.launch({
     executablePath: chromiumPath(),
     headless: true,
     args: [
       ...(process.getuid() === 0 ? ['--no-sandbox'] : []),
       '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run',
+      '--no-first-run', ...more,
     ],
   });
+}
+
+// One browser and one server for a test file.
+export async function start() {
+  const server = await serve(join(webBuild, 'page'));
+  const browser = await launchBrowser();
   return {
     server,
     browser,

@@ -58,9 +58,11 @@ async function countingServer(root, port = 0) {
   return server;
 }
 
-test('first and second visit, then offline: the transfer, the title\'s picture, a reload with no server', async () => {
+test('first and second visit, then offline: the transfer, the title\'s picture, a reload with no server', async t => {
   const server = await countingServer(folder);
+  t.after(() => server.stop());
   const context = await session.browser.createBrowserContext();
+  t.after(() => context.close());
   const {page, log} = await openPage({context, server});
   assert.ok(await waitForPicture(page, title));
   // The service worker has kept the files once it controls the page.
@@ -74,7 +76,7 @@ test('first and second visit, then offline: the transfer, the title\'s picture, 
   const secondVisit = server.sent() - before;
   console.log(`first visit: ${(firstVisit / 1024).toFixed(1)} KiB transferred; second: ${secondVisit} bytes; ` +
               `the title's complete picture ${titleMs.toFixed(0)} ms after navigation`);
-  assert.ok(firstVisit < 140 * 1024, `first visit ${firstVisit} bytes`);
+  assert.ok(firstVisit < 180 * 1024, `first visit ${firstVisit} bytes`);
   assert.ok(secondVisit < 2048, `second visit ${secondVisit} bytes`);
   assert.ok(titleMs < 5000, `${titleMs} ms to the title`);
 
@@ -93,6 +95,7 @@ test('first and second visit, then offline: the transfer, the title\'s picture, 
   const worker = readFileSync(join(folder, 'service_worker.js'), 'utf8');
   writeFileSync(join(folder, 'service_worker.js'), worker.replace(/const version = "(\w+)"/, 'const version = "$1next"'));
   const updated = await countingServer(folder, port);
+  t.after(() => updated.stop());
   await second.reload();
   assert.equal(await second.title(), 'ZoltBikes, new');
   await second.waitForFunction(async () => {
@@ -101,8 +104,6 @@ test('first and second visit, then offline: the transfer, the title\'s picture, 
   }, {timeout: 20000});
   assert.ok(await waitForPicture(second, title));
   assert.deepEqual(log.errors, []);
-  await updated.stop();
-  await context.close();
 });
 
 test('Chromium would offer to install the page, offline copy and all', async () => {

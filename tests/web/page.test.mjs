@@ -308,7 +308,8 @@ test('a hidden tab holds the match, which goes on at its pace when the tab is se
   await page.close();
 });
 
-test('the download stays under 160 KiB gzipped', () => {
+// Play against a friend brought the network session in: about 30 KiB of it.
+test('the download stays under 180 KiB gzipped', () => {
   const {bytes, files} = downloadGzipped();
-  assert.ok(bytes < 160 * 1024, `${(bytes / 1024).toFixed(1)} KiB gzipped (${files.join(', ')})`);
+  assert.ok(bytes < 180 * 1024, `${(bytes / 1024).toFixed(1)} KiB gzipped (${files.join(', ')})`);
 });

@@ -48,7 +48,7 @@ start_stand_in() {
     "$build/tests/net_test_peer" "$@" >"$work/stand_in.out" 2>"$work/stand_in.err" &
     stand_in=$!
     stand_in_port=""
-    case "$1" in relay | other-version-host)
+    case "$1" in relay | other-version-host | silent)
         poll 100 grep -q '^port' "$work/stand_in.out" || fail "the stand-in did not start"
         stand_in_port=$(printed_port "$work/stand_in.out")
         ;;
@@ -76,9 +76,50 @@ same_match() {
     [ "$(tones "$work/$1" | wc -l)" -gt 100 ] || fail "hardly a match in $1's trace"
 }
 
+# same_recordings_replay WHAT : the two sides recorded the same keys into
+# $work/player1.rec and player2.rec, and the recording replayed by the
+# runner alone gives player 1's pictures and tones again.
+same_recordings_replay() {
+    # Below the header (the options differ), the two recordings are one.
+    cmp -s <(tail -n +3 "$work/player1.rec") <(tail -n +3 "$work/player2.rec") ||
+        fail "$1: the two sides recorded different keys"
+    # The runner alone: a shot where each key that answers a prompt comes.
+    awk '/ (Space|q)$/ { split("round1_end round2_end round3_end game_over title_after", name); n++
+                         print "at " $2; print "shot " name[n] } { print }' \
+        "$work/player1.rec" >"$work/replay.txt"
+    mkdir -p "$work/replay"
+    "$build/zoltbikes-headless" --script "$work/replay.txt" --out "$work/replay" 2>"$work/replay.err" ||
+        fail "$1: the recording does not replay"
+    same_match player1 replay
+}
+
+# start_lobby : the lobby on 127.0.0.1 (its dependencies installed as the
+# lockfile pins them); its desktops' UDP port in $lobby_port, its pid in
+# $lobby. Skips the test (77) without Node.js.
+start_lobby() {
+    local root
+    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+    command -v node >/dev/null || { echo "SKIP: the lobby needs Node.js"; exit 77; }
+    [ -d "$root/servers/lobby/node_modules" ] ||
+        (cd "$root/servers/lobby" && npm ci --omit=dev --no-audit --no-fund --loglevel=error) >/dev/null ||
+        fail "the lobby's packages did not install"
+    mkdir -p "$work/page"
+    node "$root/servers/lobby/lobby.mjs" --port 0 --page "$work/page" "$@" >"$work/lobby.out" 2>"$work/lobby.err" &
+    lobby=$!
+    poll 100 grep -q 'desktops on UDP port' "$work/lobby.out" || fail "the lobby did not start: $(cat "$work/lobby.err")"
+    lobby_port=$(sed -n 's/.*UDP port \([0-9]*\)$/\1/p' "$work/lobby.out")
+}
+
+# room_of NAME : the room's code that runner NAME was given by the lobby.
+room_of() {
+    poll 100 grep -q 'starts zoltbikes --online' "$work/$1.err" || fail "$1 got no room"
+    sed -n 's/.*starts zoltbikes --online \([A-Z0-9-]*\)$/\1/p' "$work/$1.err" | head -1
+}
+
 stop_net_test() {
     local pid
-    for pid in ${player1_pid:-} ${player2_pid:-} ${player2_computer_pid:-} ${player2_leaves_pid:-} ${stand_in:-}; do
+    for pid in ${player1_pid:-} ${player2_pid:-} ${player2_computer_pid:-} ${player2_leaves_pid:-} ${stand_in:-} \
+               ${lobby:-}; do
         kill "$pid" 2>/dev/null
     done
     wait 2>/dev/null

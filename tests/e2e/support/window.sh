@@ -110,6 +110,27 @@ quit_with_q() {
     [ "$status" -eq 0 ] || fail "exit code $status after q"
 }
 
+# Windows against each other, for the tests of play between two machines:
+# start_player ARGS... starts one more, silent, its pid appended to
+# $players, its output in $work/playerN.out and .err, its state (where it
+# keeps recordings) in $work/stateN.
+start_player() {
+    local n=$((${#players[@]} + 1))
+    ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null XDG_STATE_HOME="$work/state$n" \
+        "$build/zoltbikes" "$@" >"$work/player$n.out" 2>"$work/player$n.err" &
+    players+=($!)
+}
+window_of() { xdotool search --onlyvisible --name "^ZoltBikes - player $1" 2>/dev/null | head -1; }
+both_playing() { [ -n "$(xdotool search --name 'player 2, round trip' 2>/dev/null)" ] &&
+                 [ -n "$(xdotool search --name 'player 1, round trip' 2>/dev/null)" ]; }
+# type_into PLAYER KEY...
+type_into() {
+    local window
+    window=$(window_of "$1")
+    shift
+    xdotool windowfocus --sync "$window" key --delay 80 "$@"
+}
+
 stop_window_test() {
     [ -n "${game:-}" ] && kill "$game" 2>/dev/null
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null

@@ -23,6 +23,14 @@ TEST(NetOptions, AddressesSplitIntoHostAndPort) {
         {"pc.local:12a", false, "", 0},
         {":5000", false, "", 0},
         {"", false, "", 0},
+        {"::1", true, "::1", net::defaultPort},
+        {"fe80::1:2", true, "fe80::1:2", net::defaultPort},
+        {"[::1]:5000", true, "::1", 5000},
+        {"[2001:db8::7]", true, "2001:db8::7", net::defaultPort},
+        {"[::1]5000", false, "", 0},
+        {"[::1]:", false, "", 0},
+        {"[::1", false, "", 0},
+        {"[]:5000", false, "", 0},
     };
     for (const auto& c : cases) {
         std::string host;
@@ -31,6 +39,43 @@ TEST(NetOptions, AddressesSplitIntoHostAndPort) {
         if (!c.valid) continue;
         EXPECT_EQ(host, c.host);
         EXPECT_EQ(port, c.port);
+    }
+}
+
+TEST(NetOptions, OnlineMakesOrJoinsARoomOfALobby) {
+    const struct {
+        std::vector<std::string> args;
+        bool valid;
+        net::Role role;
+        const char* room;
+        const char* lobbyHost;
+        int lobbyPort;
+    } cases[] = {
+        {{"--online"}, true, net::Role::host, "", "127.0.0.1", 8000},
+        {{"--online", "abcd-efgh"}, true, net::Role::join, "ABCDEFGH", "127.0.0.1", 8000},
+        {{"--online", "--lobby", "https://lobby.example/x"}, true, net::Role::host, "", "lobby.example", 443},
+        {{"--online", "ABCDEFGH", "--lobby", "ws://[::1]:9000/lobby"}, true, net::Role::join, "ABCDEFGH", "::1", 9000},
+        {{"--online", "--lobby", "udp://10.0.0.1:7000"}, true, net::Role::host, "", "10.0.0.1", 7000},
+        {{"--online", "ABCD-EFG1"}, false, net::Role::host, "", "", 0},  // 1 is not in codes
+        {{"--online", "ABC"}, false, net::Role::host, "", "", 0},
+        {{"--online", "--lobby"}, false, net::Role::host, "", "", 0},
+        {{"--lobby", "http://x", "--online"}, false, net::Role::host, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        std::size_t at = 0;
+        std::string error;
+        const auto options = net::readNetOption(c.args, at, error);
+        EXPECT_EQ(options.has_value(), c.valid) << c.args.back();
+        if (!c.valid) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_TRUE(options->online);
+        EXPECT_EQ(at, c.args.size());
+        EXPECT_EQ(options->role, c.role);
+        EXPECT_EQ(options->room, c.room);
+        EXPECT_EQ(options->lobbyHost, c.lobbyHost);
+        EXPECT_EQ(options->lobbyPort, c.lobbyPort);
     }
 }
 

@@ -219,6 +219,9 @@ TEST(PeerLink, AnotherVersionIsRefusedAndTheHostWaitsOn) {
     const auto refusal = net::decode(reply);
     ASSERT_TRUE(refusal && std::holds_alternative<net::Refuse>(refusal->body));
     EXPECT_EQ(std::get<net::Refuse>(refusal->body).joiner, 5u);
+    // A program of version 2 is refused in the layout it reads.
+    EXPECT_FALSE(host.received(net::encode({2, net::Hello{5}}), network.now));
+    EXPECT_EQ(reply.size(), 7u);
 
     // A host of another version refuses this joiner's call, not another's.
     net::PeerLink join(net::Role::join, 9, [](std::span<const std::uint8_t>) {}, network.now);
@@ -328,6 +331,22 @@ TEST(PeerLink, SilenceGoodbyeAndDesyncEndTheSession) {
         EXPECT_EQ(network.host().end(), net::EndReason::desync);
         EXPECT_EQ(network.join().end(), net::EndReason::desync);
     }
+}
+
+// A call nobody answers gives up; a host waits for its caller as long as it takes.
+TEST(PeerLink, ACallNobodyAnswersGivesUp) {
+    Network network;
+    network.cut = true;
+    network.Step(net::PeerLink::callLimit - 100 * ms);
+    EXPECT_FALSE(network.join().end().has_value());
+    network.Step(200 * ms);
+    EXPECT_EQ(network.join().end(), net::EndReason::noAnswer);
+    network.Step(net::PeerLink::callLimit);
+    EXPECT_FALSE(network.host().end().has_value());
+    // Once answered, a call is over: a slow match never gives up that way.
+    Network answered;
+    answered.Step(net::PeerLink::callLimit + 1000 * ms);
+    EXPECT_FALSE(answered.join().end().has_value());
 }
 
 }  // namespace

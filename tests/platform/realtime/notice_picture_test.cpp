@@ -24,8 +24,28 @@ std::pair<int, int> litColumns(const Frame& frame) {
     return span;
 }
 
-TEST(NoticePicture, LongLinesShrinkToFitAndStayCentred) {
-    const Frame frame = noticePicture({"Waiting", std::string(200, 'W')});
+// Runs of lit columns: one per character of a word in a legible font.
+int litRuns(const Frame& frame) {
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 0; x < frame.width; ++x) {
+        bool lit = false;
+        for (int y = 0; y < frame.height && !lit; ++y) lit = frame.at(x, y) != 0;
+        if (lit && !inRun) ++runs;
+        inRun = lit;
+    }
+    return runs;
+}
+
+TEST(NoticePicture, EveryCharacterStandsApart) {
+    EXPECT_EQ(litRuns(noticePicture({"47017"})), 5);
+    EXPECT_EQ(litRuns(noticePicture({"[::1]:47017"})), 11);
+    EXPECT_NE(noticePicture({"1"}), noticePicture({"I"}));
+    EXPECT_NE(noticePicture({"0"}), noticePicture({"O"}));
+}
+
+TEST(NoticePicture, LongLinesWrapToFitAndStayCentred) {
+    const Frame frame = noticePicture({"Waiting", std::string(200, 'W'), "a path/without/any/spaces/" + std::string(90, 'x')});
     ASSERT_EQ(frame.width, 640);
     ASSERT_EQ(frame.height, 480);
     const auto [first, last] = litColumns(frame);

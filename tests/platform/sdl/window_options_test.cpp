@@ -39,6 +39,16 @@ TEST(WindowOptions, ComputerRidersInTheirOrder) {
     EXPECT_EQ(options->computerRiders[1].choice.seed, 9u);
 }
 
+TEST(WindowOptions, BotsWithTheirWholeCommand) {
+    std::string error;
+    const std::optional<WindowOptions> options =
+        parseWindowOptions({"--bot", "2:python3 bots/strong_bot.py --deep:2", "--computer", "1:4"}, error);
+    ASSERT_TRUE(options) << error;
+    ASSERT_EQ(options->botRiders.size(), 1u);
+    EXPECT_EQ(options->botRiders[0].player, 2);
+    EXPECT_EQ(options->botRiders[0].command, "python3 bots/strong_bot.py --deep:2");
+}
+
 TEST(WindowOptions, HostOrJoinStartsPlayAgainstAnotherMachine) {
     const struct {
         std::vector<std::string> args;
@@ -77,10 +87,19 @@ TEST(WindowOptions, BadArgumentsSayWhatIsWrong) {
         {{"--computer", "3"}, "the player is 1 or 2, not '3'"},
         {{"--computer", "2:1", "--computer", "2:5"}, "--computer: player 2 chosen twice"},
         {{"--join"}, "--join needs ADDRESS or ADDRESS:PORT (port 1..65535)"},
-        {{"--host", "--join", "10.0.0.1"}, "only one of --host and --join"},
+        {{"--host", "--join", "10.0.0.1"}, "only one of --host, --join and --online"},
         {{"--host", "--computer", "1"},
-         "--computer cannot be combined with --host or --join: it cannot ride against another machine, which would "
+         "--computer cannot be combined with --host, --join or --online: it cannot ride against another machine, which would "
          "not know the computer's keys"},
+        {{"--bot"}, "--bot takes PLAYER:COMMAND, the player 1 or 2, not ''"},
+        {{"--bot", "1"}, "--bot takes PLAYER:COMMAND, the player 1 or 2, not '1'"},
+        {{"--bot", "3:./bot"}, "--bot takes PLAYER:COMMAND, the player 1 or 2, not '3:./bot'"},
+        {{"--bot", "2:"}, "--bot takes PLAYER:COMMAND, the player 1 or 2, not '2:'"},
+        {{"--bot", "2:a", "--bot", "2:b"}, "--bot: player 2 chosen twice"},
+        {{"--computer", "1", "--bot", "1:a"}, "player 1 cannot have a bot and a computer rider"},
+        {{"--join", "10.0.0.1", "--bot", "1:a"},
+         "--bot cannot be combined with --host or --join: the other machine would not know the bot's keys"},
+        {{"--replay", "a", "--bot", "1:a"}, "--replay cannot be combined with --bot: a recording holds the bot's turns"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -104,8 +123,8 @@ TEST(WindowOptions, RecordsOrReplaysOneSessionAtATime) {
         {{"--replay", "b.txt", "--record", "a.txt"}, "", "", "one of --record, --record-all and --replay, once"},
         {{"--record", "a.txt", "--record-all"}, "", "", "one of --record, --record-all and --replay, once"},
         {{"--replay", "a", "--replay", "b"}, "", "", "one of --record, --record-all and --replay, once"},
-        {{"--replay", "a", "--computer", "2"}, "", "", "--replay cannot be combined with --computer, --host or --join"},
-        {{"--join", "127.0.0.1", "--replay", "a"}, "", "", "--replay cannot be combined with --computer, --host or --join"},
+        {{"--replay", "a", "--computer", "2"}, "", "", "--replay cannot be combined with --computer, --host, --join or --online"},
+        {{"--join", "127.0.0.1", "--replay", "a"}, "", "", "--replay cannot be combined with --computer, --host, --join or --online"},
         {{"--computer", "2", "--record", "a"}, "a", "", ""},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,11 @@
 // The headless runner's script parser: commands, key names and bad lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/machine/computer_riders.h"
 #include "platform/session/computer_option.h"
 #include "platform/session/script.h"
 
@@ -150,6 +152,16 @@ TEST(Script, BadLinesAreNamed) {
         {"computer 1 2 42\xb0" "95", 1, "not '42?95'"},
         {"untilkey\ncomputer 1 2", 2, "before every other command"},
         {"computer 1 2\ncomputer 1 3", 2, "player 1 chosen twice"},
+        {"bot 2", 1, "bot takes PLAYER COMMAND"},
+        {"bot 3 ./bot", 1, "bot takes PLAYER COMMAND"},
+        {"computer 2 3\nbot 2 ./bot", 2, "bot: player 2 chosen twice"},
+        {"wait 1\nbot 1 ./bot", 2, "bot comes before every other command"},
+        {"# ZoltBikes 1.0 recording\nbot 1 ./bot\n", 2, "which a recording never does"},
+        {"botkeys 2\nbotkey 5 a", 2, "a steering key of a player that botkeys names"},
+        {"botkeys 2\nbotkey 5 Left", 2, "a steering key of a player that botkeys names"},
+        {"botkey 5 4", 1, "a steering key of a player that botkeys names"},
+        {"botkeys 2\nat 9\nbotkey 5 4", 3, "comes before the at"},
+        {"botkeys 3", 1, "botkeys takes PLAYER"},
         {"key code:0", 1, "unknown key"},
         {"key code:256", 1, "unknown key"},
         {"key scan:", 1, "unknown key"},
@@ -191,6 +203,21 @@ TEST(Script, ComputerRidersComeFirst) {
     EXPECT_EQ(commands[1].computer.choice.seed, 4294967295u);
 }
 
+// A bot's command is the rest of its line; botkeys and botkey lines replay
+// a bot's turns as computer keys at their times.
+TEST(Script, BotsAndTheirReplayedTurns) {
+    const auto commands = parseScript("bot 1 python3  my bot.py --fast\nbotkeys 2\nbotkey 12.5 6\nat 13\nbotkey 14 4\n");
+    ASSERT_EQ(commands.size(), 5u);
+    EXPECT_EQ(commands[0].kind, CommandKind::bot);
+    EXPECT_EQ(commands[0].bot.player, 1);
+    EXPECT_EQ(commands[0].bot.command, "python3 my bot.py --fast");
+    EXPECT_EQ(commands[1].kind, CommandKind::botKeys);
+    EXPECT_EQ(commands[1].bot.player, 2);
+    EXPECT_EQ(commands[2].kind, CommandKind::botKey);
+    EXPECT_EQ(commands[2].at, 12'500'000);
+    EXPECT_EQ(commands[2].keys[0].code, '6');
+}
+
 TEST(ComputerOption, PlayerLevelAndSeed) {
     struct Case {
         const char* text;
@@ -225,6 +252,33 @@ TEST(ComputerOption, PlayerLevelAndSeed) {
         EXPECT_EQ(request->choice.level, c.level);
         EXPECT_EQ(request->choice.seed, c.seed);
     }
+}
+
+// A live host's riders without a seed get fresh ones; a given seed stays.
+// Each match of a session then draws the next seed from the rider's own.
+TEST(ComputerOption, FreshSeedsForEverySessionAndMatch) {
+    std::string whyNot;
+    std::vector<platform::ComputerRequest> requests{*platform::parseComputerOption("1:4:77", whyNot)};
+    std::vector<std::uint32_t> seeds;
+    for (int session = 0; session < 4; ++session) {
+        requests.resize(1);
+        requests.push_back(*platform::parseComputerOption("2:4", whyNot));
+        platform::giveFreshSeeds(requests);
+        EXPECT_EQ(requests[0].choice.seed, 77u);
+        seeds.push_back(requests[1].choice.seed);
+    }
+    std::sort(seeds.begin(), seeds.end());
+    EXPECT_EQ(std::unique(seeds.begin(), seeds.end()), seeds.end()) << "two sessions with one seed";
+
+    platform::NullHost host;
+    platform::startMachine(host);
+    platform::chooseComputerRider(1, {4, 77});
+    const std::uint32_t first = computerSeed(1);
+    EXPECT_EQ(first, 77u);
+    EXPECT_NE(computerSeed(1), first);
+    platform::startMachine(host);
+    platform::chooseComputerRider(1, {4, 77});
+    EXPECT_EQ(computerSeed(1), 77u) << "a replay starts from the same seed";
 }
 
 TEST(Script, AtLinesGiveExactTimesAndOptionalKeys) {

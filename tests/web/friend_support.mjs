@@ -1,0 +1,137 @@
+// What the tests of play against a friend share: a lobby serving the page
+// on a free port of 127.0.0.1, a browser for each player, the two pages
+// brought into one room, and the match they play judged against the
+// recording replayed by the native runner.
+import assert from 'node:assert/strict';
+import {spawn} from 'node:child_process';
+import {join} from 'node:path';
+import {startLobby} from '../../servers/lobby/lobby.mjs';
+import {differingPixels, launchBrowser, openPage, readScript, root, runNative, typeScriptKeys, webBuild}
+    from './browser.mjs';
+
+// Real addresses in the candidates rather than .local names, which
+// headless Chromium has no resolver for.
+const webRtcFlags = ['--disable-features=WebRtcHideLocalIpsWithMdns'];
+
+export async function lobbyServing(options = {}) {
+  return startLobby({page: join(webBuild, 'page'), port: 0, ...options});
+}
+
+// One browser per player, as two friends have.
+export async function twoBrowsers() {
+  const browsers = await Promise.all([launchBrowser(webRtcFlags), launchBrowser(webRtcFlags)]);
+  return {browsers, close: () => Promise.all(browsers.map(browser => browser.close()))};
+}
+
+// The page from `url` (a lobby's) with `query` in `browser`.
+export const openAt = (browser, url, query) => openPage({browser, server: {url}}, query);
+
+// Player 1 makes a room on `urls[0]`'s lobby, player 2 opens its link on
+// `urls[1]`'s; resolves once both data channels are open.
+export async function meet(browsers, urls, query = '') {
+  const one = await openAt(browsers[0], urls[0], `?${query}${query ? '&' : ''}friend=create`);
+  await one.page.waitForFunction(() => window.zoltFriend.state.room !== null, {timeout: 10000});
+  const room = await one.page.evaluate(() => window.zoltFriend.state.room);
+  const openedAt = Date.now();
+  const two = await openAt(browsers[1], urls[1], `${query ? '?' + query : ''}#room=${room}`);
+  for (const side of [one, two]) {
+    await side.page.waitForFunction(() => window.zoltFriend.state.channelOpen, {timeout: 20000});
+  }
+  return {one, two, room, openedAt, connectMs: Date.now() - openedAt};
+}
+
+// The way a page's connection took: the types of its local candidates in
+// use ("host", "relay"...) and the bytes it sent that way (the data
+// channel's, with their DTLS and SCTP, before IP and UDP headers).
+export function connectionFigures(page) {
+  return page.evaluate(async () => {
+    const stats = await window.zoltFriend.connection.getStats();
+    const figures = {types: [], bytesSent: 0};
+    stats.forEach(report => {
+      if (report.type === 'candidate-pair' && report.nominated) {
+        figures.types.push(stats.get(report.localCandidateId).candidateType);
+        figures.bytesSent += report.bytesSent;
+      }
+    });
+    return figures;
+  });
+}
+
+const tones = trace => trace.split('\n').filter(line => / (tone [0-9]+|off)$/.test(line)).join('\n');
+const shotNames = ['round1_end', 'round2_end', 'round3_end', 'game_over', 'title_after'];
+
+// The runner's script for a recording, with a shot where each key that
+// answers a prompt came, as player 1's script takes them.
+function replayScript(recording) {
+  let shot = 0;
+  return recording.split('\n').flatMap(line => {
+    const answer = line.match(/^at (\S+) (Space|q)$/);
+    return answer ? [`at ${answer[1]}`, `shot ${shotNames[shot++]}`, line] : [line];
+  }).join('\n');
+}
+
+// The two pages play the window tests' match, each typing its own
+// player's keys; both must show the same pictures and play the same tones
+// as the recording replayed in the runner. Gives the figures the pages printed.
+export async function playWholeMatch(one, two) {
+  const sides = [{...one, player: 1}, {...two, player: 2}];
+  const began = Date.now();
+  await Promise.all(sides.map(async ({page, player}) => {
+    const script = readScript(`tests/e2e/net/player${player}.txt`);
+    await page.waitForFunction(() => window.zoltTest && window.zoltTest.ready);
+    await page.evaluate((text, who) => window.zoltTest.start(text, true, ['--friend', who, '--record', '/recording.txt']),
+                        script, String(player));
+    await typeScriptKeys(page, script);
+    await page.waitForFunction(() => window.zoltTest.exitCode !== null, {timeout: 120000});
+  }));
+  const results = await Promise.all(sides.map(({page}) => page.evaluate(() => ({
+    trace: window.zoltTest.trace,
+    code: window.zoltTest.exitCode,
+    recording: Module.FS.readFile('/recording.txt', {encoding: 'utf8'}),
+    printed: document.getElementById('printed').textContent,
+  }))));
+  for (const {code, printed} of results) assert.equal(code, 0, printed);
+  const body = text => text.split('\n').slice(2).join('\n');
+  assert.equal(body(results[0].recording), body(results[1].recording), 'the two pages recorded different keys');
+  const replay = runNative(replayScript(results[0].recording));
+  const replayTones = tones(replay.trace);
+  assert.ok(replayTones.split('\n').length > 100, 'hardly a match');
+  for (const [index, {page}] of sides.entries()) {
+    assert.equal(tones(results[index].trace), replayTones, `player ${index + 1}'s tones differ from the replay's`);
+    for (const name of shotNames) {
+      assert.equal(await differingPixels(page, name, replay.shots[name]), 0, `player ${index + 1}'s ${name}`);
+    }
+  }
+  const seconds = (Date.now() - began) / 1000;
+  const figures = [];
+  for (const [index, {page}] of sides.entries()) {
+    const {types, bytesSent} = await connectionFigures(page);
+    const said = results[index].printed.split('\n').find(line => line.includes('network:')).replace(/^.*network: /, '');
+    figures.push({types, text: `player ${index + 1}: ${Math.round(bytesSent / seconds)} bytes/s on the wire, ${said}`});
+  }
+  figures.seconds = seconds;
+  return figures;
+}
+
+// A lobby as a process of its own (node servers/lobby/lobby.mjs), on a
+// free port, sharing rooms through `redis`.
+export async function lobbyProcess(redis) {
+  const child = spawn(process.execPath, [join(root, 'servers/lobby/lobby.mjs'), '--page', join(webBuild, 'page'),
+                                         '--port', '0', '--redis', redis], {stdio: ['ignore', 'pipe', 'inherit']});
+  const url = await new Promise((done, fail) => {
+    let said = '';
+    child.stdout.on('data', data => {
+      said += data;
+      const served = said.match(/served at (\S+)/);
+      if (served && said.includes('lobby: rooms shared')) done(served[1]);
+    });
+    child.once('exit', code => fail(new Error(`the lobby ended with ${code}: ${said}`)));
+  });
+  return {
+    url,
+    async stop() {
+      child.kill();
+      await new Promise(done => child.once('exit', done));
+    },
+  };
+}
