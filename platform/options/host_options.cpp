@@ -77,7 +77,7 @@ bool checkHostOptions(const HostOptions& options, const OfferedOptions& offered,
                              "machine, which would not know the computer's keys");
     }
     if (options.network && !options.botRiders.empty()) {
-        return refuse(error, "--bot cannot be combined with --host or --join: the other machine would not know "
+        return refuse(error, "--bot cannot be combined with --host, --join or --online: the other machine would not know "
                              "the bot's keys");
     }
     if (options.sessions > 1) {

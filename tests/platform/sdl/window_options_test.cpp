@@ -98,7 +98,7 @@ TEST(WindowOptions, BadArgumentsSayWhatIsWrong) {
         {{"--bot", "2:a", "--bot", "2:b"}, "--bot: player 2 chosen twice"},
         {{"--computer", "1", "--bot", "1:a"}, "player 1 cannot have a bot and a computer rider"},
         {{"--join", "10.0.0.1", "--bot", "1:a"},
-         "--bot cannot be combined with --host or --join: the other machine would not know the bot's keys"},
+         "--bot cannot be combined with --host, --join or --online: the other machine would not know the bot's keys"},
         {{"--replay", "a", "--bot", "1:a"}, "--replay cannot be combined with --bot: a recording holds the bot's turns"},
     };
     for (const auto& c : cases) {
