@@ -1,14 +1,58 @@
-// The page around the game: its controls (the computer riders among them),
-// the end of the program, and the test mode (?test) in which a browser test
-// runs a key script.
+// The page around the game: which keys are the game's and which the page's,
+// its controls (the computer riders, the picture's scaling, sound, full
+// screen, the recording), what it tells its player (the screens, in a live
+// region; messages), the offline copy, and the test mode (?test) in which a
+// browser test runs a key script. The touch controls, the gamepads and the
+// keys panel are modules of their own that use window.zoltPage.
 'use strict';
 (() => {
   const screenBox = document.getElementById('screen-box');
+  const canvas = document.getElementById('screen');
   const textScreen = document.getElementById('text-screen');
   const printed = document.getElementById('printed');
   const ended = document.getElementById('ended');
+  const notice = document.getElementById('notice');
+  const screenSaid = document.getElementById('screen-said');
   const muteButton = document.getElementById('mute');
-  const testMode = new URLSearchParams(location.search).has('test');
+  const soundNote = document.getElementById('sound-note');
+  const query = new URLSearchParams(location.search);
+  const testMode = query.has('test');
+  const stored = (name, fallback) => {
+    try {
+      return localStorage.getItem(name) ?? fallback;
+    } catch {
+      return fallback;  // storage refused: the choice lasts this visit
+    }
+  };
+  const store = (name, value) => {
+    try {
+      localStorage.setItem(name, value);
+    } catch {
+      // as above
+    }
+  };
+
+  const say = text => {
+    notice.textContent = text;
+    notice.hidden = !text;
+  };
+  // A link that loads the page again without what ended it (a recording,
+  // an address's mistake).
+  function againLink(text, search) {
+    const link = document.createElement('a');
+    link.href = location.pathname + search;
+    link.textContent = text;
+    return link;
+  }
+
+  // Opened as a file, the page cannot load its program.
+  if (location.protocol === 'file:') {
+    textScreen.hidden = false;
+    ended.textContent = 'ZoltBikes plays from a web server, not from a file opened in the browser: run ' +
+        './play.sh --web in the game\'s folder and open the address it prints, or put this folder on any web server.';
+    window.Module = {instantiateWasm: () => ({})};  // the program never starts
+    return;
+  }
 
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -16,40 +60,139 @@
   }
   function setMuted(on) {
     muteButton.setAttribute('aria-pressed', String(on));
-    muteButton.textContent = on ? 'Sound on' : 'Mute';
+    muteButton.firstChild.textContent = on ? 'Sound on ' : 'Mute ';
     Module.zoltHost.setMuted(on);
   }
-  // The buttons never take the keyboard's focus: Space and Enter are the game's.
-  for (const button of document.querySelectorAll('#controls button')) {
+  // A click leaves the keyboard's focus where it was: Space and Enter stay the game's.
+  for (const button of document.querySelectorAll('button')) {
     button.addEventListener('mousedown', event => event.preventDefault());
   }
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   muteButton.addEventListener('click', () => setMuted(muteButton.getAttribute('aria-pressed') !== 'true'));
 
+  // The keys. Tab, and any key typed into one of the page's controls, are
+  // the page's; Esc there gives the keys back to the game. The others go to
+  // the game, by their place on the keyboard (with the keys panel's choice).
+  const pageOwns = target => target instanceof Element && target !== canvas &&
+      target.closest('a, button, input, select, textarea, summary, [tabindex]') !== null;
+  const zoltPage = {
+    // The keys panel sets it: the place a key stands for, or null.
+    keyStandsFor: () => null,
+    // The keys panel takes the next key while this is true.
+    takingKey: false,
+    // Presses (down) or releases a key on the game's behalf.
+    key(id, code, down, event) {
+      return Module.zoltHost.key(id, code, '', down, event);
+    },
+    screen: 'unknown',
+    // When the title's whole picture was first shown (performance.now()).
+    titleCompleteMs: null,
+    screenListeners: [],
+    onScreen(listener) {
+      this.screenListeners.push(listener);
+    },
+    say,
+  };
+  window.zoltPage = zoltPage;
+  function keyEvent(event) {
+    event.handledMs = performance.now();
+    const down = event.type === 'keydown';
+    if (zoltPage.takingKey || event.key === 'Tab') return;
+    if (down && event.altKey && event.code === 'KeyM') {
+      muteButton.click();
+      event.preventDefault();
+      return;
+    }
+    const owned = pageOwns(event.target);
+    if (down && owned) {
+      if (event.key === 'Escape') {
+        canvas.focus();
+        event.preventDefault();
+      } else if (event.key === 'Enter' && event.altKey) {
+        toggleFullscreen();
+      }
+      return;
+    }
+    const code = zoltPage.keyStandsFor(event.code) || event.code;
+    const key = code === event.code ? event.key : '';
+    // A release always reaches the game (the key may have gone down there),
+    // but a control's own keys keep their default.
+    if (Module.zoltHost.key(event.code, code, key, down, event) && !owned) event.preventDefault();
+  }
+  window.addEventListener('keydown', keyEvent, true);
+  window.addEventListener('keyup', keyEvent, true);
+  window.addEventListener('blur', () => Module.zoltHost.releaseKeys());
+
   // The computer riders: ?computer=PLAYER:LEVEL, once per player, given to
-  // the program as its --computer options. A choice loads the page again.
+  // the program at its start; the control changes them for the next match,
+  // and the address follows, for a reload.
   // BEGIN computer levels: written from platform/machine/computer_riders.h by ZOLT_UPDATE_GOLDENS=1 ctest -R ComputerLevels
   const levels = ['Person', 'Novice', 'Amateur', 'Racer', 'Expert', 'Champion'];
   const defaultLevel = '3';
   // END computer levels
-  const query = new URLSearchParams(location.search);
+  const riderSelects = [...document.querySelectorAll('#computer-riders select')];
   const computerOptions = [];
-  for (const select of document.querySelectorAll('#computer-riders select')) {
+  function chooseRider(player, level) {
+    const select = riderSelects[player - 1];
+    if (!Module.zoltHost.chooseComputer(player, level)) return false;
+    select.value = String(level);
+    const next = new URLSearchParams(location.search);
+    next.delete('computer');
+    for (const each of riderSelects) {
+      if (each.value !== '0') next.append('computer', `${each.name}:${each.value}`);
+    }
+    history.replaceState(null, '', next.toString() ? `?${next}` : location.pathname);
+    say(level === 0 ? `A person rides player ${player} from the next match on.`
+                    : `The computer (${levels[level]}) rides player ${player} from the next match on.`);
+    for (const listener of zoltPage.screenListeners) listener(zoltPage.screen);
+    return true;
+  }
+  zoltPage.chooseRider = chooseRider;
+  zoltPage.riderLevel = player => Number(riderSelects[player - 1].value);
+  zoltPage.defaultLevel = Number(defaultLevel);
+  for (const select of riderSelects) {
     levels.forEach((name, level) => select.add(new Option(level === 0 ? name : `Computer: ${name}`, String(level))));
     const chosen = query.getAll('computer').find(value => value.split(':')[0] === select.name);
     if (chosen) {
-      select.value = chosen.split(':')[1] || defaultLevel;
-      computerOptions.push('--computer', chosen);
+      // A level the program refuses leaves it at its usual level.
+      const level = chosen.split(':')[1];
+      select.value = levels[Number(level)] && level !== '0' ? level : defaultLevel;
     }
+    let byPointer = false;
+    select.addEventListener('pointerdown', () => {
+      byPointer = true;
+    });
+    select.addEventListener('keydown', () => {
+      byPointer = false;
+    });
     select.addEventListener('change', () => {
-      const next = new URLSearchParams(location.search);
-      next.delete('computer');
-      for (const each of document.querySelectorAll('#computer-riders select')) {
-        if (each.value !== '0') next.append('computer', `${each.name}:${each.value}`);
-      }
-      location.search = next.toString();
+      chooseRider(Number(select.name), Number(select.value));
+      if (byPointer) select.blur();  // the keys go back to the game
     });
   }
+  for (const value of query.getAll('computer')) computerOptions.push('--computer', value);
+
+  // The picture: a smooth 4:3 fit, as a monitor showed it, or every pixel
+  // a block of whole device pixels, by the window's own rules.
+  const scaling = document.getElementById('scaling');
+  scaling.value = stored('zoltScaling', 'smooth') === 'integer' ? 'integer' : 'smooth';
+  function fitPicture() {
+    if (!Module.zoltHost || !Module.zoltHost.pictureBox) return;
+    const ratio = window.devicePixelRatio || 1;
+    const outer = screenBox.getBoundingClientRect();
+    const box = Module.zoltHost.pictureBox(scaling.value === 'integer', canvas.width, canvas.height,
+                                           Math.floor(outer.width * ratio), Math.floor(outer.height * ratio));
+    if (!box) return;
+    Object.assign(canvas.style, {left: `${box.x / ratio}px`, top: `${box.y / ratio}px`,
+                                 width: `${box.width / ratio}px`, height: `${box.height / ratio}px`});
+    canvas.classList.toggle('sharp', scaling.value === 'integer');
+  }
+  scaling.addEventListener('change', () => {
+    store('zoltScaling', scaling.value);
+    fitPicture();
+  });
+  new ResizeObserver(fitPicture).observe(screenBox);
+  zoltPage.fitPicture = fitPicture;
 
   // Every session is recorded in the program's file system; the link hands
   // over what it holds so far. A recording to watch is kept for the page's
@@ -75,9 +218,15 @@
     sessionStorage.setItem('zoltReplay', await file.text());
     location.search = '?replay';
   });
+  const playSearch = () => {
+    const next = new URLSearchParams(location.search);
+    next.delete('replay');
+    return next.toString() ? `?${next}` : '';
+  };
   if (replayText !== null) {
     document.getElementById('replay-note').hidden = false;
     downloadLink.hidden = true;
+    for (const select of riderSelects) select.disabled = true;
   }
   const programArguments = () => {
     if (replayText === null) return computerOptions.concat(['--record', recordingFile]);
@@ -85,10 +234,68 @@
     return ['--replay', replayFile];
   };
 
-  // What the program prints goes to the text screen, shown when it ends.
+  // What the program prints goes to the text screen, shown when it ends; its
+  // messages to the player show at once.
   const print = line => {
     printed.textContent += line + '\n';
   };
+  const printErr = line => {
+    print(line);
+    say(line.replace(/^zoltbikes: /, ''));
+  };
+
+  // The screens that matter, told by the text the program draws.
+  const screens = [
+    {text: 'Press ENTER to begin', screen: 'title', said: 'Title screen: Enter starts a match, O opens the options, ' +
+                                                         'I the instructions.'},
+    {text: 'Zolt Bikes Options', screen: 'options', said: 'Options screen.'},
+    {text: 'Zolt Bikes Instructions', screen: 'instructions', said: 'Instructions: any key goes back to the menu.'},
+    {text: 'Bikes', screen: 'match', said: 'A round begins.'},
+    {text: 'Press a key', screen: 'roundend', said: 'The round is over: any key starts the next.'},
+    {text: 'GAME OVER', screen: 'gameover', said: 'Game over.'},
+  ];
+  function textShown(text) {
+    const won = /^Player [12] won$|^You both lose$/.test(text);
+    const known = won ? {screen: 'gameover', said: `Game over: ${text}. Any key goes back to the menu.`}
+                      : screens.find(each => each.text === text);
+    if (!known || (!won && known.screen === zoltPage.screen)) return;
+    if (known.screen === 'roundend' && zoltPage.screen === 'gameover') return;  // its own "any key"
+    if (known.screen !== zoltPage.screen) {
+      zoltPage.screen = known.screen;
+      document.body.dataset.screen = known.screen;
+      for (const listener of zoltPage.screenListeners) listener(known.screen);
+    }
+    screenSaid.textContent = known.said;
+  }
+
+  function soundState(state) {
+    soundNote.textContent = state === 'on' ? '' : state === 'blocked'
+        ? 'This browser keeps the sound off: allow sound for this page in its settings, then reload.'
+        : 'This browser gives the page no sound; the game plays on silently.';
+  }
+
+  function programEnded(code) {
+    test.exitCode = code;
+    zoltPage.screen = 'ended';
+    document.body.dataset.screen = 'ended';
+    ended.replaceChildren();
+    const line = document.createElement('p');
+    if (replayText !== null) {
+      line.textContent = code === 0 ? 'The recording has ended. ' : 'This recording cannot be played. ';
+      ended.append(line, againLink('Play', playSearch()), ' ', againLink('Watch it again', location.search));
+    } else {
+      line.textContent = code === 0 ? 'The game has ended. ' : 'The game has stopped. ';
+      ended.append(line, againLink('Play again', location.search));
+    }
+    screenSaid.textContent = line.textContent;
+    textScreen.hidden = false;
+  }
+
+  // The offline copy: the service worker keeps this version's files.
+  if (!testMode && 'serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service_worker.js').catch(error => console.warn(
+        'ZoltBikes will not play offline: ' + error.message));
+  }
 
   const test = {
     ready: false,
@@ -108,13 +315,12 @@
   };
 
   window.Module = {
-    canvas: document.getElementById('screen'),
+    canvas,
     print,
-    printErr: line => {
-      print(line);
-      console.warn(line);
-    },
+    printErr,
+    locateFile: path => path.endsWith('.wasm') ? document.documentElement.dataset.program : path,
     onRuntimeInitialized() {
+      fitPicture();
       const friend = window.zoltFriend;
       if (testMode) test.ready = true;
       else if (friend && friend.holdsStart) friend.whenReady(more => Module.callMain(programArguments().concat(more)));
@@ -124,10 +330,14 @@
       toggleFullscreen,
       friendStatus: text => window.zoltFriend.status(text),
       friendEnded: text => window.zoltFriend.ended(text),
-      programEnded(code) {
-        test.exitCode = code;
-        ended.textContent = `The program has ended (exit code ${code}). Reload the page to play again.`;
-        textScreen.hidden = false;
+      programEnded,
+      textShown,
+      soundState,
+      pictureResized: fitPicture,
+      // The title's text is drawn last: the first picture after it is whole.
+      presented() {
+        if (zoltPage.screen !== 'title' || zoltPage.titleCompleteMs !== null) return;
+        zoltPage.titleCompleteMs = performance.now();
       },
       test: testMode && {
         shotTaken(name, pixels) {

@@ -234,6 +234,7 @@ void settextjustify(int horizontal, int vertical) {
 void outtextxy(int x, int y, const char* text) {
     Vga& v = vga();
     if (callsUnusually(v)) [[unlikely]] enterUnusually("outtextxy", {x, y}, 0, nullptr, text);
+    if (platform::detail::textHeard && text) [[unlikely]] platform::detail::textHeard(text);
     const std::int64_t drawn =
         text ? platform::drawText(v.canvas, v.colour, platform::currentFont(), platform::currentTextScale(),
                                   v.text.justify, {x, y}, text)

@@ -21,4 +21,8 @@ void recordGraphicsCall(GraphicsCall call) {
     if (detail::activeRecorder) detail::activeRecorder->recorded.push_back(std::move(call));
 }
 
+TextHeard detail::textHeard = nullptr;
+
+void hearDrawnText(TextHeard heard) { detail::textHeard = heard; }
+
 }  // namespace platform

@@ -41,4 +41,13 @@ extern GraphicsRecorder* activeRecorder;
 // A recorder lives: lets the calls skip building their record otherwise.
 inline bool recordingGraphics() { return detail::activeRecorder != nullptr; }
 
+// A host that tells its player what the screen says (the page, to a screen
+// reader) hears the text of every outtextxy, at no cost to the clock;
+// nullptr hears nothing.
+using TextHeard = void (*)(const char* text);
+void hearDrawnText(TextHeard heard);
+namespace detail {
+extern TextHeard textHeard;
+}
+
 }  // namespace platform

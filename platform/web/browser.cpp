@@ -13,6 +13,7 @@ EM_JS(void, zoltPresent, (const void* rgba, int width, int height),
       { Module.zoltHost.present(rgba, width, height); });
 EM_JS(void, zoltToggleFullscreen, (), { Module.zoltHost.toggleFullscreen(); });
 EM_JS(void, zoltProgramEnded, (int code), { Module.zoltHost.programEnded(code); });
+EM_JS(void, zoltTextShown, (const char* text), { Module.zoltHost.textShown(UTF8ToString(text)); });
 EM_JS(int, zoltPageHidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(double, zoltAudioTime, (), { return Module.zoltHost.audioTime(); });
 EM_JS(void, zoltPlaySamples, (const float* samples, int count, double at),
@@ -32,6 +33,7 @@ void present(const std::uint32_t* rgba, int width, int height) { zoltPresent(rgb
 void toggleFullscreen() { zoltToggleFullscreen(); }
 void programEnded(int code) { zoltProgramEnded(code); }
 bool pageHidden() { return zoltPageHidden() != 0; }
+void textShown(const char* text) { zoltTextShown(text); }
 double audioTime() { return zoltAudioTime(); }
 void playSamples(const float* samples, int count, double at) { zoltPlaySamples(samples, count, at); }
 void shotTaken(const char* name) { zoltShotTaken(name); }

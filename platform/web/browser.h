@@ -22,6 +22,8 @@ void toggleFullscreen();
 void programEnded(int code);
 // The page is hidden (another tab, minimised window).
 bool pageHidden();
+// The program drew this text: the page announces the screens that matter.
+void textShown(const char* text);
 
 // The audio clock in seconds, or a negative value while no audio runs
 // (before the first key or click, muted by the browser, no device).

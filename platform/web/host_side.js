@@ -1,6 +1,7 @@
-// The web host's side in the page: the canvas, the one sleep, the sound and
-// the test mode's hooks. It runs inside the program's script; the page
-// passes its canvas and its own hooks in Module (Module.canvas, Module.zoltPage).
+// The web host's side in the page: the canvas, the one sleep, the sound, the
+// way in for keys, touches and pads, and the test mode's hooks. It runs
+// inside the program's script; the page passes its canvas and its own hooks
+// in Module (Module.canvas, Module.zoltPage).
 Module.zoltHost = (() => {
   const page = Module.zoltPage || {};
   const canvas = Module.canvas;
@@ -21,11 +22,17 @@ Module.zoltHost = (() => {
       gain.gain.value = muted ? 0 : 1;
       gain.connect(audioContext.destination);
       audio = {context: audioContext, gain};
-      audioContext.resume().catch(() => {});
+      audioContext.resume().catch(() => {}).then(soundStarted);
+      // A browser may keep it suspended though the gesture came.
+      setTimeout(soundStarted, 1000);
     } catch (error) {
       audioFailed = true;
       console.warn('ZoltBikes plays without sound: ' + error.message);
+      if (page.soundState) page.soundState('none');
     }
+  }
+  function soundStarted() {
+    if (page.soundState) page.soundState(audio.context.state === 'running' ? 'on' : 'blocked');
   }
   window.addEventListener('keydown', startAudio, true);
   window.addEventListener('pointerdown', startAudio, true);
@@ -37,7 +44,10 @@ Module.zoltHost = (() => {
   const host = {
     // What the page may read: frames shown, their total cost, when the first
     // picture came, the program's clock at its last yield.
-    stats: {frames: 0, frameMs: 0, firstPictureMs: null, virtualMs: 0},
+    // For the last 50 input events that made a keystroke: the delay from
+    // the event to the keystroke (total), and the page's share of it, from
+    // the page's handler on (ours).
+    stats: {frames: 0, frameMs: 0, firstPictureMs: null, virtualMs: 0, inputMs: []},
 
     sleep(ms, virtualMs) {
       host.stats.virtualMs = virtualMs;
@@ -58,7 +68,10 @@ Module.zoltHost = (() => {
       const started = performance.now();
       const text = width === 0;
       if (text) [width, height] = [640, 480];
-      if (canvas.width !== width || canvas.height !== height) [canvas.width, canvas.height] = [width, height];
+      if (canvas.width !== width || canvas.height !== height) {
+        [canvas.width, canvas.height] = [width, height];
+        if (page.pictureResized) page.pictureResized();
+      }
       if (text) {
         context.fillStyle = '#000';
         context.fillRect(0, 0, width, height);
@@ -70,12 +83,60 @@ Module.zoltHost = (() => {
       if (!text && stats.firstPictureMs === null) stats.firstPictureMs = started;
       stats.frames += 1;
       stats.frameMs += performance.now() - started;
+      if (page.presented) page.presented();
     },
     toggleFullscreen() {
       if (page.toggleFullscreen) page.toggleFullscreen();
     },
     programEnded(code) {
       if (page.programEnded) page.programEnded(code);
+    },
+    textShown(text) {
+      if (page.textShown) page.textShown(text);
+    },
+
+    // A key went down (or up) at `event.timeStamp`: `id` names what was
+    // pressed, `code` the place of the key it stands for. True when the game
+    // reads it.
+    key(id, code, key, down, event = {}) {
+      if (!runtimeInitialized) return false;
+      const handled = performance.now();
+      const flags = (down ? 1 : 0) | (event.repeat ? 2 : 0) | (event.shiftKey ? 4 : 0) | (event.ctrlKey ? 8 : 0) |
+                    (event.altKey ? 16 : 0) | (event.metaKey ? 32 : 0) |
+                    (event.getModifierState && event.getModifierState('CapsLock') ? 64 : 0);
+      // Not ccall, which, called while the program sleeps, answers later.
+      const stack = stackSave();
+      let read;
+      try {
+        read = Module._zolt_key(allocateUTF8OnStack(id), allocateUTF8OnStack(code), allocateUTF8OnStack(key), flags) === 1;
+      } finally {
+        stackRestore(stack);
+      }
+      if (read && down && event.timeStamp !== undefined) {
+        const inputMs = host.stats.inputMs;
+        const now = performance.now();
+        inputMs.push({total: now - event.timeStamp, ours: now - (event.handledMs ?? handled)});
+        if (inputMs.length > 50) inputMs.shift();
+      }
+      return read;
+    },
+    releaseKeys() {
+      if (runtimeInitialized) Module._zolt_release_keys();
+    },
+    // A pad's event (see zolt_pad); gives the player it plays, 0 for none.
+    pad(id, event, control = 0, value = 0) {
+      return runtimeInitialized ? Module._zolt_pad(id, event, control, value) : 0;
+    },
+    // For the next match on; false when it cannot be (a replay, no game).
+    chooseComputer(player, level) {
+      return runtimeInitialized && Module._zolt_choose_computer(player, level) === 1;
+    },
+    // The picture's box in an output of width x height device pixels; null
+    // before the program is loaded.
+    pictureBox(integer, pictureWidth, pictureHeight, width, height) {
+      if (!runtimeInitialized) return null;
+      const at = Module._zolt_picture_box(integer ? 1 : 0, pictureWidth, pictureHeight, width, height) >> 2;
+      return {x: HEAP32[at], y: HEAP32[at + 1], width: HEAP32[at + 2], height: HEAP32[at + 3]};
     },
 
     audioTime() {

@@ -43,8 +43,30 @@ constexpr Names keypadKeys{{
     {"NumpadDecimal", scan::del},
 }};
 
-constexpr std::array<std::pair<std::string_view, std::uint8_t>, 5> controlKeys{{
-    {"Enter", 13}, {"Escape", 27}, {"Backspace", 8}, {"Tab", 9}, {" ", 32},
+// By what they type, and by their place (a touch control names only that).
+// Tab is left out: it moves the page's focus.
+constexpr std::array<std::pair<std::string_view, std::uint8_t>, 4> controlKeys{{
+    {"Enter", 13}, {"Escape", 27}, {"Backspace", 8}, {" ", 32},
+}};
+constexpr std::array<std::pair<std::string_view, std::uint8_t>, 3> controlPlaces{{
+    {"Escape", 27}, {"Backspace", 8}, {"Space", 32},
+}};
+
+// The characters of the places outside the letters on a US keyboard,
+// unshifted and shifted: what a place types when the layout's own character
+// is not ASCII (a dead key, a letter of another alphabet).
+struct UsPlace {
+    std::string_view code;
+    char plain;
+    char shifted;
+};
+constexpr std::array<UsPlace, 21> usPlaces{{
+    {"Digit1", '1', '!'}, {"Digit2", '2', '@'}, {"Digit3", '3', '#'}, {"Digit4", '4', '$'},
+    {"Digit5", '5', '%'}, {"Digit6", '6', '^'}, {"Digit7", '7', '&'}, {"Digit8", '8', '*'},
+    {"Digit9", '9', '('}, {"Digit0", '0', ')'}, {"Minus", '-', '_'}, {"Equal", '=', '+'},
+    {"BracketLeft", '[', '{'}, {"BracketRight", ']', '}'}, {"Backslash", '\\', '|'},
+    {"Semicolon", ';', ':'}, {"Quote", '\'', '"'}, {"Backquote", '`', '~'}, {"Comma", ',', '<'},
+    {"Period", '.', '>'}, {"Slash", '/', '?'},
 }};
 
 std::optional<std::uint8_t> lookUp(const auto& table, std::string_view name) {
@@ -89,7 +111,17 @@ WebKeyMeaning meaningOfKeyPress(const WebKeyPress& press) {
         return scanCode ? stroke(0, *scanCode) : WebKeyMeaning{};
     }
     if (const auto control = lookUp(controlKeys, press.key)) return stroke(*control);
+    if (const auto control = lookUp(controlPlaces, press.code)) return stroke(*control);
+    // Letters by their place, so that every layout steers and reaches the
+    // menus with the keys where a US keyboard has them.
+    if (press.code.size() == 4 && press.code.starts_with("Key") && press.code[3] >= 'A' && press.code[3] <= 'Z') {
+        const char upper = press.code[3];
+        return stroke(static_cast<std::uint8_t>(press.shift != press.capsLock ? upper : upper - 'A' + 'a'));
+    }
     if (const auto code = printable(press.key)) return stroke(*code);
+    for (const UsPlace& place : usPlaces) {
+        if (place.code == press.code) return stroke(static_cast<std::uint8_t>(press.shift ? place.shifted : place.plain));
+    }
     return {};
 }
 

@@ -1,5 +1,6 @@
 // What a browser key press means to the program: a keystroke as the PC's
-// BIOS would have buffered it, the host's full-screen key, or nothing (keys
+// BIOS would have buffered it (letters by their place on the keyboard, other
+// characters as the layout types them), the host's full-screen key, or nothing (keys
 // the PC game never sees, and the browser's own shortcuts, left to it).
 #pragma once
 
@@ -24,6 +25,8 @@ struct WebKeyPress {
     bool ctrl = false;
     bool alt = false;
     bool meta = false;
+    bool shift = false;
+    bool capsLock = false;
 };
 
 WebKeyMeaning meaningOfKeyPress(const WebKeyPress& press);

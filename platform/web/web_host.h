@@ -31,6 +31,8 @@ public:
 
     // Ends the recording, if any, once the program has stopped.
     void sessionEnded() { keys.ended(network && network->end()); }
+    // Ends the recording while the program goes on (its replay stops there).
+    void recordingStopped() { keys.ended(true); }
 
     // Against another page: the session's keys go through `session` (null:
     // this keyboard alone again), and the clock keeps in step with it.

@@ -1,71 +1,107 @@
-// Key events to keystrokes.
+// Key, touch and gamepad events to keystrokes, and the entry points the
+// page's JavaScript calls them through.
 #include "platform/web/web_keyboard.h"
+
+#include <emscripten/emscripten.h>
 
 #include <string_view>
 
 #include "platform/realtime/real_clock.h"
 #include "platform/web/browser.h"
-#include "platform/web/key_mapping.h"
 
 namespace platform {
 
 namespace {
 
-const char* const window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+WebKeyboard* activeKeyboard = nullptr;
 
-// The typematic's id of a physical key.
-int keyId(const EmscriptenKeyboardEvent& event) {
-    return static_cast<int>(std::hash<std::string_view>{}(event.code) & 0x7FFFFFFF);
-}
-
-WebKeyMeaning meaning(const EmscriptenKeyboardEvent& event) {
-    return meaningOfKeyPress({event.code, event.key, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0});
-}
+// The typematic's id of what was pressed.
+int keyId(std::string_view id) { return static_cast<int>(std::hash<std::string_view>{}(id) & 0x7FFFFFFF); }
 
 }  // namespace
 
-WebKeyboard::WebKeyboard(Sink sink) : sink(std::move(sink)) {
-    emscripten_set_keydown_callback(window, this, true, keyDown);
-    emscripten_set_keyup_callback(window, this, true, keyUp);
-    emscripten_set_blur_callback(window, this, true, focusLost);
+WebKeyboard::WebKeyboard(Sink sink)
+    : sink(sink), padSteering([sink](Keystroke stroke) {
+          sink(stroke);
+          browser::wake();
+      }) {
+    activeKeyboard = this;
 }
 
 WebKeyboard::~WebKeyboard() {
-    emscripten_set_keydown_callback(window, nullptr, true, nullptr);
-    emscripten_set_keyup_callback(window, nullptr, true, nullptr);
-    emscripten_set_blur_callback(window, nullptr, true, nullptr);
+    if (activeKeyboard == this) activeKeyboard = nullptr;
 }
 
-// True tells the browser to take no default action (no scrolling, no
-// shortcut) for a key the game reads.
-EM_BOOL WebKeyboard::keyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
-    auto& keyboard = *static_cast<WebKeyboard*>(self);
-    const WebKeyMeaning meant = meaning(*event);
+WebKeyboard* WebKeyboard::active() { return activeKeyboard; }
+
+bool WebKeyboard::key(std::string_view id, const WebKeyPress& press, bool down, bool repeat) {
+    const WebKeyMeaning meant = meaningOfKeyPress(press);
+    if (!down) {
+        typematic.released(keyId(id));
+        return meant.kind != WebKeyMeaning::Kind::nothing;
+    }
     if (meant.kind == WebKeyMeaning::Kind::nothing) return false;
-    if (event->repeat) return true;
+    if (repeat) return true;
     if (meant.kind == WebKeyMeaning::Kind::hostFullscreen) {
         browser::toggleFullscreen();
         return true;
     }
-    keyboard.typematic.pressed(keyId(*event), meant.stroke, realNow());
-    keyboard.sink(meant.stroke);
+    typematic.pressed(keyId(id), meant.stroke, realNow());
+    sink(meant.stroke);
     browser::wake();
     return true;
 }
 
-EM_BOOL WebKeyboard::keyUp(int, const EmscriptenKeyboardEvent* event, void* self) {
-    auto& keyboard = *static_cast<WebKeyboard*>(self);
-    keyboard.typematic.released(keyId(*event));
-    return meaning(*event).kind != WebKeyMeaning::Kind::nothing;
-}
-
-EM_BOOL WebKeyboard::focusLost(int, const EmscriptenFocusEvent*, void* self) {
-    static_cast<WebKeyboard*>(self)->releaseAll();
-    return false;
-}
-
 void WebKeyboard::repeatsDue(Nanoseconds now) {
     typematic.repeatsDue(now, [this](Keystroke stroke) { sink(stroke); });
+    padSteering.repeatsDue(now);
+}
+
+std::optional<Nanoseconds> WebKeyboard::nextRepeatAt() const {
+    const auto keyAt = typematic.nextRepeatAt();
+    const auto padAt = padSteering.nextRepeatAt();
+    if (!keyAt || !padAt) return keyAt ? keyAt : padAt;
+    return std::min(*keyAt, *padAt);
 }
 
 }  // namespace platform
+
+using platform::WebKeyboard;
+
+// The flags of zolt_key, as the page passes them.
+enum KeyFlags { keyDown = 1, keyRepeat = 2, shiftHeld = 4, ctrlHeld = 8, altHeld = 16, metaHeld = 32, capsLockOn = 64 };
+
+extern "C" {
+
+// A key event from the page; 1 when the game reads the key.
+EMSCRIPTEN_KEEPALIVE int zolt_key(const char* id, const char* code, const char* key, int flags) {
+    WebKeyboard* keyboard = WebKeyboard::active();
+    if (!keyboard) return 0;
+    const platform::WebKeyPress press{code, key, (flags & ctrlHeld) != 0, (flags & altHeld) != 0,
+                                      (flags & metaHeld) != 0, (flags & shiftHeld) != 0, (flags & capsLockOn) != 0};
+    return keyboard->key(id, press, (flags & keyDown) != 0, (flags & keyRepeat) != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void zolt_release_keys() {
+    if (WebKeyboard* keyboard = WebKeyboard::active()) keyboard->releaseAll();
+}
+
+// What a pad did: 0 plugged in, 1 unplugged, 2 a control (`value` 1 down,
+// 0 up), 3 the left stick moved across (`value` -32768 to 32767). Gives the
+// player the pad plays, 0 for none.
+EMSCRIPTEN_KEEPALIVE int zolt_pad(int pad, int event, int control, int value) {
+    WebKeyboard* keyboard = WebKeyboard::active();
+    if (!keyboard) return 0;
+    platform::PadSteering& pads = keyboard->pads();
+    const platform::Nanoseconds now = platform::realNow();
+    switch (event) {
+    case 0: pads.attached(pad); break;
+    case 1: pads.detached(pad); break;
+    case 2: pads.control(pad, static_cast<platform::PadSteering::Control>(control), value != 0, now); break;
+    case 3: pads.stick(pad, value, now); break;
+    default: break;
+    }
+    return pads.playerOf(pad);
+}
+
+}

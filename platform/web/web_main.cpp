@@ -1,9 +1,11 @@
 // The page program's start: the game on the page host, with the computer
-// riders the page's control chose (--computer PLAYER[:LEVEL[:SEED]]) or
-// against another page (--friend PLAYER, once the page has opened the data
-// channel), or, in the page's test mode (--script FILE, with --typed for
-// keys from the keyboard), on the virtual clock of a key script, or in real
-// time against another page (--script FILE --typed --friend PLAYER --record FILE).
+// riders the page's address chose (--computer PLAYER[:LEVEL[:SEED]]) and
+// those its control chooses while it runs, or against another page
+// (--friend PLAYER, once the page has opened the data channel), or, in the
+// page's test mode (--script FILE, with --typed for keys from the keyboard),
+// on the virtual clock of a key script, or in real time against another page
+// (--script FILE --typed --friend PLAYER --record FILE).
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -11,10 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include <emscripten/emscripten.h>
+
 #include "platform/files/whole_file.h"
+#include "platform/graphics/graphics_recorder.h"
+#include "platform/machine/computer_riders.h"
 #include "platform/machine/host.h"
 #include "platform/options/host_options.h"
 #include "platform/realtime/session_recorder.h"
+#include "platform/session/computer_option.h"
 #include "platform/session/recording.h"
 #include "platform/web/browser.h"
 #include "platform/web/scripted_web_host.h"
@@ -26,6 +33,11 @@ namespace platform {
 namespace {
 
 constexpr int badUsage = 2;
+
+WebHost* liveHost = nullptr;
+// The page's control may change the riders: a live session alone, not
+// replaying, or the test mode with typed keys, playing as a person would.
+bool ridersChoosable = false;
 
 // A friend's player number (1 or 2) from its option's value; 0 for none.
 int friendPlayer(std::string_view text) { return text == "1" ? 1 : text == "2" ? 2 : 0; }
@@ -40,7 +52,9 @@ int runScripted(const char* scriptFile, bool keysTyped, int player, const char* 
     }
     try {
         ScriptedWebHost host(*script, keysTyped);
+        ridersChoosable = keysTyped && !player;
         const int code = player ? playScriptAgainstFriend(host, player, recordTo, entry) : runHeadless(host, entry);
+        ridersChoosable = false;
         std::string trace;
         for (const std::string& line : host.trace()) trace += line + '\n';
         browser::runFinished(trace.c_str());
@@ -70,6 +84,28 @@ struct LiveSession {
 // made it), so what is wrong is said without the usage.
 void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s\n", whyNot.c_str()); }
 
+
+// A computer rider the page's address asks for. A wrong one is said, and
+// played on without: a person rides, or the computer at its default level
+// when only the level or the seed is wrong.
+[[gnu::noinline]] void addAddressedRider(std::string_view text, std::vector<ComputerRequest>& riders) {
+    std::string whyNot;
+    auto request = parseComputerOption(text, whyNot);
+    if (!request) {
+        const std::string_view playerWord = text.substr(0, text.find(':'));
+        std::string unused;
+        if (std::count(text.begin(), text.end(), ':') > 2) whyNot = "it takes a player, a level and a seed at most";
+        request = makeComputerRequest(playerWord, "", "", unused);
+        tellPlayer("The address asks for computer=" + std::string(text) + ", but " + whyNot + ". " +
+                   (request ? "The computer rides player " + std::string(playerWord) + " at its usual level."
+                            : std::string("People ride both bikes.")));
+    }
+    if (request && !addComputerRequest(riders, *request, whyNot)) {
+        tellPlayer("The address chooses player " + std::to_string(request->player) +
+                   "'s computer rider twice: the first counts.");
+    }
+}
+
 // The page records every session into its own file system, for its download
 // link, and replays one it was given; false after saying why not. Out of
 // line: Asyncify instruments every frame on the stack while the program runs,
@@ -82,13 +118,17 @@ void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s
     HostOptions options;
     std::string whyNot;
     for (std::size_t i = 0; i < args.size() && whyNot.empty();) {
-        // The page's own: the other page's player, once the data channel is open.
+        // The page's own: the other page's player, once the data channel is
+        // open; the address's riders, a wrong one played on without.
         if (args[i] == "--friend" && i + 1 < args.size() && friendPlayer(args[i + 1])) {
             session.friendPlayer = friendPlayer(args[i + 1]);
             i += 2;
-            continue;
+        } else if (args[i] == "--computer" && i + 1 < args.size()) {
+            addAddressedRider(args[i + 1], options.computerRiders);
+            i += 2;
+        } else if (readHostOption(args, i, offered, options, whyNot) == OptionRead::notShared) {
+            whyNot = unknownOption(args[i]);
         }
-        if (readHostOption(args, i, offered, options, whyNot) == OptionRead::notShared) whyNot = unknownOption(args[i]);
     }
     if (whyNot.empty()) checkHostOptions(options, offered, whyNot);
     if (!whyNot.empty()) {
@@ -126,7 +166,11 @@ int runLive(int argc, char** argv, void (*entry)()) {
     if (session.friendPlayer) {
         if (const auto code = playAgainstFriend(host, session.friendPlayer, play)) return *code;
     }
+    liveHost = &host;
+    ridersChoosable = !session.replay;
     const int code = runProgram(host, play);
+    liveHost = nullptr;
+    ridersChoosable = false;
     host.sessionEnded();
     return code;
 }
@@ -150,9 +194,21 @@ int run(int argc, char** argv, void (*entry)()) {
 // The page learns of the end from here: a program that has yielded to the
 // page does not reach emscripten's own exit handling.
 int runOnHost(int argc, char** argv, void (*entry)()) {
+    hearDrawnText(browser::textShown);
     const int code = run(argc, argv, entry);
     browser::programEnded(code);
     return code;
 }
 
 }  // namespace platform
+
+// The page's control chose a rider for `player` (level 0: a person), for the
+// next match on: the games won stay. A recording cannot say so, so it ends
+// here. 0 when nothing changed: no game running, or a replay.
+extern "C" EMSCRIPTEN_KEEPALIVE int zolt_choose_computer(int player, int level) {
+    using namespace platform;
+    if (!ridersChoosable || player < 1 || player > 2 || level < 0 || level > computerLevels) return 0;
+    chooseComputerRider(player, {level, ComputerChoice{}.seed});
+    if (liveHost) liveHost->recordingStopped();
+    return 1;
+}

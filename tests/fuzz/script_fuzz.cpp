@@ -30,6 +30,8 @@ void CheckCommands(const std::vector<platform::script::Command>& commands, int l
             fuzz::Require(shots.insert(c.shotName).second, "shot names are unique");
             break;
         case CommandKind::at:
+        case CommandKind::botKey:
+            fuzz::Require(c.kind == CommandKind::at || c.keys.size() == 1, "a bot's key is one key");
             fuzz::Require(c.at >= previousAt && c.at < (platform::script::maxWaitMs + 1) * 1'000'000,
                           "at times are in range and never go back");
             previousAt = c.at;
@@ -40,6 +42,9 @@ void CheckCommands(const std::vector<platform::script::Command>& commands, int l
         case CommandKind::bot:
             fuzz::Require(c.bot.player == 1 || c.bot.player == 2, "a bot rides player 1 or 2");
             fuzz::Require(!c.bot.command.empty(), "a bot has a command");
+            break;
+        case CommandKind::botKeys:
+            fuzz::Require(c.bot.player == 1 || c.bot.player == 2, "a replayed bot rides player 1 or 2");
             break;
         case CommandKind::untilKey: break;
         }

@@ -1,6 +1,7 @@
 // What the page tests share: the page served on 127.0.0.1, the system's
 // Chromium driven by puppeteer-core, and the native runner's results to
 // compare with. ZOLT_NATIVE_BUILD and ZOLT_WEB_BUILD name the two builds.
+import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -45,10 +46,18 @@ export async function start() {
   };
 }
 
-// A new tab at 1280x720 that records its console, its errors and every request.
-export async function openPage(session, query = '', beforeLoad = null) {
-  const page = await session.browser.newPage();
-  await page.setViewport({width: 1280, height: 720});
+export const desktop = {width: 1280, height: 720};
+export const phone = {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3};
+export const phoneAcross = {width: 844, height: 390, isMobile: true, hasTouch: true, isLandscape: true,
+                            deviceScaleFactor: 3};
+export const tablet = {width: 1024, height: 768, isMobile: true, hasTouch: true, isLandscape: true,
+                       deviceScaleFactor: 2};
+
+// A new tab (1280x720 unless `viewport` says otherwise) that records its
+// console, its errors and every request.
+export async function openPage(session, query = '', beforeLoad = null, viewport = desktop) {
+  const page = await (session.context || session.browser).newPage();
+  await page.setViewport(viewport);
   const log = {console: [], errors: [], requests: []};
   page.on('console', message => log.console.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', error => log.errors.push(error.message));
@@ -108,6 +117,14 @@ export function differingPixels(page, shotName, pngUrl) {
   }, shotName, pngUrl);
 }
 
+// The page's trace and shots are the native runner's (`native`, from runNative).
+export async function assertSameAsNative(page, trace, native) {
+  assert.equal(trace, native.trace);
+  for (const [name, png] of Object.entries(native.shots)) {
+    assert.equal(await differingPixels(page, name, png), 0, `${name}: pixels differ from the native runner's`);
+  }
+}
+
 // The key commands of a script, each a list of puppeteer key names.
 const keyNames = {Esc: 'Escape', Up: 'ArrowUp', Left: 'ArrowLeft', Right: 'ArrowRight', Down: 'ArrowDown',
                   PgUp: 'PageUp', PgDn: 'PageDown'};
@@ -116,30 +133,35 @@ export function keyCommands(script) {
       .filter(words => words[0] === 'key').map(words => words.slice(1).map(key => keyNames[key] || key));
 }
 
+// Presses one command's keys on the keyboard. Distinct keys go down
+// together, as a hand pressing them at once would.
+export async function pressOnKeyboard(page, keys) {
+  if (new Set(keys).size === keys.length) {
+    for (const key of keys) await page.keyboard.down(key);
+    for (const key of keys) await page.keyboard.up(key);
+  } else {
+    for (const key of keys) await page.keyboard.press(key);
+  }
+}
+
 // Types a script's keys into a page running it with --typed, each command
-// when the program wants it. Distinct keys go down together, as a hand
-// pressing them at once would.
-export async function typeScriptKeys(page, script) {
+// when the program wants it, by `pressKeys(page, keys)`.
+export async function typeScriptKeys(page, script, pressKeys = pressOnKeyboard) {
   let typed = 0;
   for (const keys of keyCommands(script)) {
     await page.waitForFunction(n => window.zoltTest.keysWanted > n || window.zoltTest.exitCode !== null,
                                {timeout: 60000}, typed);
-    if (new Set(keys).size === keys.length) {
-      for (const key of keys) await page.keyboard.down(key);
-      for (const key of keys) await page.keyboard.up(key);
-    } else {
-      for (const key of keys) await page.keyboard.press(key);
-    }
+    await pressKeys(page, keys);
     typed += keys.length;
   }
 }
 
-// Runs a script in the page's test mode (typed: its keys from the keyboard)
-// and waits for its end; gives the page's trace.
-export async function runInPage(page, script, typed) {
+// Runs a script in the page's test mode (typed: its keys pressed by
+// `pressKeys`) and waits for its end; gives the page's trace.
+export async function runInPage(page, script, typed, pressKeys = pressOnKeyboard) {
   await page.waitForFunction(() => window.zoltTest && window.zoltTest.ready);
   await page.evaluate((text, keysTyped) => window.zoltTest.start(text, keysTyped), script, typed);
-  if (typed) await typeScriptKeys(page, script);
+  if (typed) await typeScriptKeys(page, script, pressKeys);
   await page.waitForFunction(() => window.zoltTest.exitCode !== null, {timeout: 120000});
   return page.evaluate(() => window.zoltTest.trace);
 }

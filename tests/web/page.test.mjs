@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {differingPixels, downloadGzipped, openPage, readScript, root, runInPage, runNative, sleep, start, waitForPicture, waitUntil}
+import {assertSameAsNative, downloadGzipped, openPage, readScript, root, runInPage, runNative, sleep, start, waitForPicture, waitUntil}
     from './browser.mjs';
 
 let session;
@@ -16,13 +16,6 @@ before(async () => {
 after(async () => {
   await session.stop();
 });
-
-async function assertSameAsNative(page, trace, native) {
-  assert.equal(trace, native.trace);
-  for (const [name, png] of Object.entries(native.shots)) {
-    assert.equal(await differingPixels(page, name, png), 0, `${name}: pixels differ from the native runner's`);
-  }
-}
 
 // While a match runs: sixteen keys held at once, then the match goes on.
 const sixteenKeys = `untilkey
@@ -78,7 +71,7 @@ test('in real time: title, options and instructions as the runner draws them; Q 
   await page.keyboard.press('Space');
   assert.ok(await shows(native.title), 'the title screen after the instructions');
   await page.keyboard.press('q');
-  await page.waitForFunction(() => document.getElementById('ended').textContent.includes('exit code 0'));
+  await page.waitForFunction(() => document.getElementById('ended').textContent.includes('The game has ended.'));
   assert.deepEqual(log.errors, []);
   assert.deepEqual(log.console, []);
   const origin = session.server.url;
@@ -111,7 +104,10 @@ test('the session\'s recording downloads from the link and plays again on the pa
   assert.ok(await waitForPicture(page, menus.options), 'the recorded options screen');
   await page.keyboard.press('i');  // nothing in a replay
   assert.ok(await waitForPicture(page, menus.title), 'the title again, as recorded');
-  await page.waitForFunction(() => document.getElementById('ended').textContent.includes('exit code 0'));
+  await page.waitForFunction(() => document.getElementById('ended').textContent.includes('The recording has ended.'));
+  // Its links play, or watch it again; neither is the other.
+  const links = await page.$$eval('#ended a', all => all.map(link => [link.textContent, new URL(link.href).search]));
+  assert.deepEqual(links, [['Play', ''], ['Watch it again', '?replay']]);
   assert.deepEqual(log.errors, []);
   await page.close();
 });
@@ -194,33 +190,75 @@ describe('without sound the game plays on, saying so in one console line at most
   }
 });
 
-test('the computer-rider control shows the riders the address names, and a choice loads the page with them', async () => {
-  const {page, log} = await openPage(session, '?computer=2:4');
+// Plays a match by the keyboard with no steering, a key after each round,
+// and back to the title; gives the winner as the live region said it.
+async function playMatchUnsteered(page) {
+  const screen = () => page.evaluate(() => document.body.dataset.screen);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.body.dataset.screen === 'match');
+  for (;;) {
+    await page.waitForFunction(() => ['roundend', 'gameover'].includes(document.body.dataset.screen), {timeout: 60000});
+    if (await screen() === 'gameover') break;
+    // A key typed while the round's end is drawn is flushed: again until it counts.
+    while (await screen() === 'roundend') {
+      await page.keyboard.press('Space');
+      await sleep(500);
+    }
+  }
+  await page.waitForFunction(() => /won|lose/.test(document.getElementById('screen-said').textContent));
+  const said = await page.$eval('#screen-said', element => element.textContent);
+  while (await screen() === 'gameover') {
+    await page.keyboard.press('Space');
+    await sleep(500);
+  }
+  return said.match(/Player \d won|You both lose/)[0];
+}
+
+test('a change of riders counts from the next match, without a reload: the games won stay', async () => {
+  const won = runNative(readScript('tests/flows/scripts/player2_wins.txt')).shots.title_after;
+  const {page, log} = await openPage(session);
   assert.ok(await waitForPicture(page, menus.title));
-  const chosen = () => page.evaluate(() => [...document.querySelectorAll('#computer-riders select')].map(s => s.value));
-  assert.deepEqual(await chosen(), ['0', '4']);
-  await Promise.all([page.waitForNavigation(), page.select('#computer-riders select[name="1"]', '5')]);
-  assert.deepEqual(new URL(page.url()).searchParams.getAll('computer'), ['1:5', '2:4']);
-  assert.deepEqual(await chosen(), ['5', '4']);
-  assert.ok(await waitForPicture(page, menus.title));
+  await page.evaluate(() => {
+    window.sameDocument = true;
+  });
+  await page.select('#computer-riders select[name="2"]', '5');
+  assert.deepEqual(new URL(page.url()).searchParams.getAll('computer'), ['2:5']);
+  assert.equal(await playMatchUnsteered(page), 'Player 2 won');
+  assert.ok(await waitForPicture(page, won), 'the title with player 2\'s game');
+  await page.select('#computer-riders select[name="2"]', '0');
+  await page.select('#computer-riders select[name="1"]', '5');
+  assert.deepEqual(new URL(page.url()).searchParams.getAll('computer'), ['1:5']);
+  await page.keyboard.press('o');
+  await page.waitForFunction(() => document.body.dataset.screen === 'options');
+  await page.keyboard.press('Escape');
+  assert.ok(await waitForPicture(page, won), 'the games won, kept');
+  assert.equal(await playMatchUnsteered(page), 'Player 1 won');
+  assert.equal(await page.evaluate(() => window.sameDocument), true, 'the page was loaded again');
+  // The recording ends where the riders changed: its replay stops there.
+  const recording = await page.evaluate(() => Module.FS.readFile('/recording.txt', {encoding: 'utf8'}));
+  assert.doesNotMatch(recording, /^at \S+ o$/m);
+  // A bad address says what is wrong and plays on with what it can.
+  for (const [address, why, riders] of [
+    ['?computer=2:99', /level is 1 to \d+, not '99'\. The computer rides player 2 at its usual level/, ['0', '3']],
+    ['?computer=9', /player is 1 or 2, not '9'\. People ride both bikes/, ['0', '0']]]) {
+    await page.goto(new URL(address, page.url()).href);
+    assert.ok(await waitForPicture(page, menus.title), address);
+    assert.match(await page.$eval('#notice', element => element.textContent), why);
+    assert.deepEqual(await page.$$eval('#computer-riders select', all => all.map(select => select.value)), riders);
+  }
   assert.deepEqual(log.errors, []);
   await page.close();
 });
 
-test('what the page cannot play is refused on the page in its own words, without a command line\'s usage', async () => {
-  const refusals = [
-    {address: '?computer=2:99', why: /the level is 1 to \d+, not '99'/},
-    {address: '?replay', recording: 'not a recording\n', why: /replay\.txt: /},
-  ];
+test('a recording the page cannot play is refused in the player\'s words, and Play does not try it again', async () => {
   const {page} = await openPage(session);
-  for (const {address, recording, why} of refusals) {
-    if (recording) await page.evaluate(text => sessionStorage.setItem('zoltReplay', text), recording);
-    await page.goto(new URL(address, page.url()).href);
-    await page.waitForFunction(() => document.getElementById('ended').textContent.includes('exit code 2'));
-    const shown = await page.evaluate(() => document.getElementById('text-screen').innerText);
-    assert.match(shown, why, address);
-    assert.doesNotMatch(shown, /usage/, address);
-  }
+  await page.evaluate(text => sessionStorage.setItem('zoltReplay', text), 'not a recording\n');
+  await page.goto(new URL('?replay', page.url()).href);
+  await page.waitForFunction(() => document.getElementById('ended').textContent.includes('cannot be played'));
+  const shown = await page.evaluate(() => document.getElementById('text-screen').innerText);
+  assert.match(shown, /replay\.txt: /);
+  assert.doesNotMatch(shown, /usage|exit code|--/);
+  assert.deepEqual(await page.$$eval('#ended a', all => all.map(link => new URL(link.href).search)), ['', '?replay']);
   await page.close();
 });
 
@@ -236,7 +274,7 @@ test('damaged run-time files: the library\'s message and exit code 1 on the page
   await page.waitForFunction(() => window.zoltTest.exitCode !== null);
   const shown = await page.evaluate(() => document.getElementById('text-screen').innerText);
   assert.match(shown, /^BGI Error: Graphics not initialized \(use InitGraph\)$/m);
-  assert.match(shown, /exit code 1/);
+  assert.match(shown, /The game has stopped/);
   assert.deepEqual(log.errors, []);
   await page.close();
 });
@@ -271,7 +309,9 @@ test('a hidden tab holds the match, which goes on at its pace when the tab is se
 });
 
 // Play against a friend brought the network session in: about 30 KiB of it.
-test('the download stays under 180 KiB gzipped', () => {
+// Its touch, pad, keys and offline parts took it past 180 KiB; a server's
+// brotli sends less (offline.test.mjs counts it).
+test('the download stays under 200 KiB gzipped', () => {
   const {bytes, files} = downloadGzipped();
-  assert.ok(bytes < 180 * 1024, `${(bytes / 1024).toFixed(1)} KiB gzipped (${files.join(', ')})`);
+  assert.ok(bytes < 200 * 1024, `${(bytes / 1024).toFixed(1)} KiB gzipped (${files.join(', ')})`);
 });

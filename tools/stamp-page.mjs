@@ -1,0 +1,42 @@
+// Makes the page's folder from web/ and the built program: every file but
+// the three whose addresses must stay (index.html, the service worker, the
+// manifest) under a name that carries its content's hash, so that a server
+// may let browsers keep them for good; a quoted file name in the three is
+// changed to the hashed one, and the service worker's version names the
+// whole set, so that a new build replaces the old one at once.
+// Usage: node tools/stamp-page.mjs WEB_DIR PROGRAM_DIR PAGE_DIR
+import {createHash} from 'node:crypto';
+import {mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {basename, extname, join} from 'node:path';
+
+const [webDir, programDir, pageDir] = process.argv.slice(2);
+if (!pageDir) {
+  console.error('usage: node tools/stamp-page.mjs WEB_DIR PROGRAM_DIR PAGE_DIR');
+  process.exit(2);
+}
+const kept = ['index.html', 'service_worker.js', 'manifest.webmanifest'];
+const hashedSources = ['page.css', 'page.js', 'touch.js', 'pads.js', 'keys_panel.js', 'friend.css', 'friend.js', 'icon.svg']
+    .map(name => join(webDir, name)).concat(['zoltbikes.js', 'zoltbikes.wasm'].map(name => join(programDir, name)));
+
+const hashOf = bytes => createHash('sha256').update(bytes).digest('hex').slice(0, 12);
+const renamed = new Map();
+const output = new Map();
+for (const file of hashedSources) {
+  const bytes = readFileSync(file);
+  const name = basename(file);
+  const hashed = `${basename(name, extname(name))}.${hashOf(bytes)}${extname(name)}`;
+  renamed.set(name, hashed);
+  output.set(hashed, bytes);
+}
+const version = hashOf([...renamed.values()].join('\n'));
+for (const name of kept) {
+  let text = readFileSync(join(webDir, name), 'utf8');
+  for (const [plain, hashed] of renamed) text = text.replaceAll(`"${plain}"`, `"${hashed}"`);
+  output.set(name, text.replaceAll('"unstamped"', `"${version}"`));
+}
+
+mkdirSync(pageDir, {recursive: true});
+for (const stale of readdirSync(pageDir)) {
+  if (!output.has(stale)) rmSync(join(pageDir, stale), {recursive: true, force: true});
+}
+for (const [name, content] of output) writeFileSync(join(pageDir, name), content);

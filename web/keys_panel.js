@@ -1,0 +1,76 @@
+// The keys panel, the page's counterpart of the window program's keys.conf:
+// each player's left and right may have one more key of the player's
+// choosing, by its place on the keyboard, kept in this browser. A chosen
+// key stands for A, D or a cursor key and does nothing else.
+'use strict';
+(() => {
+  const page = window.zoltPage;
+  if (!page) return;
+  const table = document.getElementById('keys-table');
+  const actions = [
+    {name: 'player1.left', label: 'Player 1 left', standsFor: 'KeyA'},
+    {name: 'player1.right', label: 'Player 1 right', standsFor: 'KeyD'},
+    {name: 'player2.left', label: 'Player 2 left', standsFor: 'ArrowLeft'},
+    {name: 'player2.right', label: 'Player 2 right', standsFor: 'ArrowRight'},
+  ];
+  let chosen = {};
+  try {
+    chosen = JSON.parse(localStorage.getItem('zoltKeys') || '{}') || {};
+  } catch {
+    chosen = {};
+  }
+  const save = () => {
+    try {
+      localStorage.setItem('zoltKeys', JSON.stringify(chosen));
+    } catch {
+      // kept for this visit only
+    }
+  };
+  const keyName = code => code.replace(/^Key|^Digit/, '').replace(/^Arrow(.*)/, 'cursor $1').replace(/^Numpad/, 'keypad ');
+
+  page.keyStandsFor = code => {
+    const action = actions.find(each => chosen[each.name] === code);
+    return action ? action.standsFor : null;
+  };
+
+  const buttons = new Map();
+  function show() {
+    for (const action of actions) {
+      const code = chosen[action.name];
+      buttons.get(action.name).textContent = code ? keyName(code) : 'none chosen';
+    }
+  }
+  for (const action of actions) {
+    const row = table.insertRow();
+    row.insertCell().textContent = action.label;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.setAttribute('aria-label', `${action.label}: choose a key`);
+    row.insertCell().append(button);
+    buttons.set(action.name, button);
+    button.addEventListener('click', () => {
+      page.takingKey = true;
+      button.textContent = 'press a key';
+      const take = event => {
+        if (event.key === 'Tab' || ['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) return;
+        event.preventDefault();
+        event.stopPropagation();
+        removeEventListener('keydown', take, true);
+        page.takingKey = false;
+        if (event.key !== 'Escape') {
+          for (const other of actions) if (chosen[other.name] === event.code) delete chosen[other.name];
+          chosen[action.name] = event.code;
+          save();
+        }
+        show();
+      };
+      addEventListener('keydown', take, true);
+    });
+  }
+  document.getElementById('keys-reset').addEventListener('click', () => {
+    chosen = {};
+    save();
+    show();
+  });
+  show();
+})();
