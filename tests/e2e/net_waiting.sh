@@ -11,15 +11,7 @@
 set -u
 build=$(cd "${1:?usage: net_waiting.sh BUILD_DIR}" && pwd)
 source "$(dirname "$0")/support/net_match.sh"
-players=()
-stop() {
-    local pid
-    for pid in "${players[@]}"; do kill -CONT "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; done
-    [ -n "${stand_in:-}" ] && kill "$stand_in" 2>/dev/null
-    [ -n "${lobby:-}" ] && kill "$lobby" 2>/dev/null
-    stop_window_test
-}
-trap stop EXIT
+trap stop_windows_test EXIT
 passed=0
 
 shown_window_of_pid() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1; }

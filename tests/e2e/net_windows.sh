@@ -13,13 +13,7 @@
 set -u
 build=$(cd "${1:?usage: net_windows.sh BUILD_DIR}" && pwd)
 source "$(dirname "$0")/support/net_match.sh"
-players=()
-stop() {
-    local pid
-    for pid in "${players[@]}"; do kill "$pid" 2>/dev/null; done
-    stop_window_test
-}
-trap stop EXIT
+trap stop_windows_test EXIT
 
 shoot() { import -window "$(window_of "$1")" "$work/$2_player$1.png"; }
 # Screens told apart by the runner's pictures (tests/goldens), in player N's

@@ -129,3 +129,16 @@ stop_net_test() {
     wait 2>/dev/null
     rm -rf "$work"
 }
+
+# The windows a test starts, by pid, for stop_windows_test.
+players=()
+
+# Ends the windows (waking any the test stopped), the stand-in, the lobby
+# and the X server.
+stop_windows_test() {
+    local pid
+    for pid in "${players[@]}"; do kill -CONT "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; done
+    [ -n "${stand_in:-}" ] && kill "$stand_in" 2>/dev/null
+    [ -n "${lobby:-}" ] && kill "$lobby" 2>/dev/null
+    stop_window_test
+}
