@@ -36,6 +36,10 @@
     notice.textContent = text;
     notice.hidden = !text;
   };
+  // On a touch screen the notice lies over the picture's top: a tap puts it away.
+  notice.addEventListener('click', event => {
+    if (!event.target.closest('a')) say('');
+  });
   // A link that loads the page again without what ended it (a recording,
   // an address's mistake).
   function againLink(text, search) {
