@@ -6,7 +6,7 @@
 // Usage: node tools/serve-web.mjs DIR [PORT] (0, the default, picks a free port).
 import {createHash} from 'node:crypto';
 import {createServer} from 'node:http';
-import {readFile, stat} from 'node:fs/promises';
+import {readdir, readFile, stat} from 'node:fs/promises';
 import {extname, join, normalize, resolve, sep} from 'node:path';
 import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
 
@@ -48,7 +48,7 @@ export function staticFiles(folder) {
     kept.set(file, entry);
     return entry;
   }
-  return async (request, response) => {
+  const answer = async (request, response) => {
     if (request.method !== 'GET' && request.method !== 'HEAD') return false;
     let path;
     try {
@@ -95,12 +95,23 @@ export function staticFiles(folder) {
     response.end(request.method === 'HEAD' ? undefined : body);
     return true;
   };
+  // Compresses every file ahead: brotli at its best takes about a second for
+  // the program, which a player's first load would otherwise wait for.
+  answer.warm = async () => {
+    for (const name of await readdir(root, {recursive: true})) {
+      const entry = compressible.has(extname(name)) ? await load(join(root, name)).catch(() => null) : null;
+      if (!entry) continue;
+      for (const coding of Object.keys(encode)) entry.encoded[coding] ??= encode[coding](entry.body);
+    }
+  };
+  return answer;
 }
 
 // Resolves with the server once it listens on `host` (an address); its URL
 // is server.url.
-export function serve(folder, port = 0, host = '127.0.0.1') {
+export async function serve(folder, port = 0, host = '127.0.0.1') {
   const files = staticFiles(folder);
+  await files.warm();
   const server = createServer(async (request, response) => {
     if (!await files(request, response)) response.writeHead(404).end();
   });
