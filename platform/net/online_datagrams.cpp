@@ -150,7 +150,12 @@ void OnlineDatagrams::heardLobby(const LobbyAnswer& answer, Nanoseconds now) {
         if (stage == Stage::asking) closedWhy = refusalText(answer.reason);
         break;
     case LobbyType::peerLeft:
-        if (locked == Path::none) closedWhy = "The other player left the room.";
+        // A joiner that has reached us leaves the room at once, maybe before
+        // its next datagram ties us to it: the session's own silence limit
+        // ends the wait if it has really gone.
+        if (locked == Path::none && lastDirectSender.empty() && !lastFromRelay) {
+            closedWhy = "The other player left the room.";
+        }
         break;
     case LobbyType::expired:
         if (locked == Path::none) closedWhy = "The room expired before the other player came.";
