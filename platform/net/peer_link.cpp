@@ -143,6 +143,7 @@ PeerLink::Verdict PeerLink::judgeSessionData(const Data& data, Nanoseconds realN
         return Verdict::malformed;
     }
     peerStarted = data.started;
+    peerHolds = data.held;
     peerSequence = data.sequence;
     echoUs = data.sentAtUs;
     echoArrivedAt = realNow;
@@ -188,7 +189,7 @@ void PeerLink::poll(Nanoseconds realNow) {
         }
         return;
     }
-    if (realNow - lastValidAt > silenceLimit) {
+    if (realNow - lastValidAt > awayLimit) {
         ended = refusedSinceValid > 0 ? EndReason::peerRefused : EndReason::peerSilent;
         return;
     }
@@ -206,6 +207,7 @@ void PeerLink::sendData(Nanoseconds realNow) {
     d.sentAtUs = microseconds(realNow);
     d.echoUs = echoUs;
     d.echoHeldUs = echoUs != 0 ? microseconds(realNow) - microseconds(echoArrivedAt) : 0;
+    d.held = held;
     if (steps) {
         d.started = true;
         d.inputDelayMs = static_cast<std::uint16_t>(steps->inputDelay() / nsPerMs);
