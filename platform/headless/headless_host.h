@@ -11,7 +11,7 @@
 
 #include "platform/machine/frame.h"
 #include "platform/machine/host.h"
-#include "platform/session/script.h"
+#include "platform/scripts/script.h"
 
 namespace platform {
 

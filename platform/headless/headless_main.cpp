@@ -15,8 +15,8 @@
 #include "platform/headless/runner_directory.h"
 #include "platform/net/net_play.h"
 #include "platform/options/host_options.h"
-#include "platform/realtime/session_recorder.h"
-#include "platform/session/recording.h"
+#include "platform/scripts/recording.h"
+#include "platform/scripts/recording_writer.h"
 
 namespace platform {
 

@@ -10,8 +10,8 @@
 
 namespace platform {
 
-NetScriptSession::NetScriptSession(net::NetPlay& session, KeyTimeline& timeline, SessionRecorder* sessionRecorder)
-    : net(session), keys(timeline), recorder(sessionRecorder) {
+NetScriptSession::NetScriptSession(net::NetPlay& session, KeyTimeline& timeline, RecordingWriter* keyRecorder)
+    : net(session), keys(timeline), recorder(keyRecorder) {
     pacer.anchor(now(), realNow());
 }
 
@@ -48,7 +48,7 @@ int playScriptAgainstPeer(HeadlessHost& host, net::NetPlay& net, KeyTimeline& ke
     const auto say = [](const std::string& line) { std::fprintf(stderr, "zoltbikes-headless: %s\n", line.c_str()); };
     constexpr Nanoseconds startPoll = 100'000'000;
     // The session's keys as both sides fed them: the match, for the runner alone.
-    std::optional<SessionRecorder> recorder;
+    std::optional<RecordingWriter> recorder;
     if (!recording.path.empty()) {
         recorder.emplace(recording.path, recording.given, std::vector<ComputerRequest>{});
         keys.observe([&recorder](const TimedKeystroke& entered) { recorder->entered(entered); });
