@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/display/notice_picture.h"
 #include "platform/machine/key_codes.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/palette.h"
-#include "platform/realtime/notice_picture.h"
 #include "platform/realtime/real_clock.h"
 #include "platform/web/browser.h"
 #include "platform/web/peer_channel.h"
@@ -23,8 +23,8 @@ void CanvasDisplay::show(const Frame& frame) {
     browser::present(rgba.data(), frame.pixels.empty() ? 0 : frame.width, frame.height);
 }
 
-WebHost::WebHost(KeySession session)
-    : RealtimeHost(session), keyboard([this](Keystroke stroke) { heard(stroke); }) {
+WebHost::WebHost(RecordOrReplay keyUse)
+    : RealtimeHost(keyUse), keyboard([this](Keystroke stroke) { heard(stroke); }) {
     pacer.anchor(0, realNow());
     lastYieldAt = realNow();
 }
