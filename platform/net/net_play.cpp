@@ -162,7 +162,10 @@ void NetPlay::service() {
 
 void NetPlay::idle(Nanoseconds timeout) {
     pump(timeout);
-    if (running) release();
+    if (!running) return;
+    release();
+    // Idle at the end of what is known, the host is held up by the peer.
+    if (now() >= runLimit()) blockedWork(0);
 }
 
 Nanoseconds NetPlay::runLimit() const { return running ? link->lockstep()->knownUntil() - 1 : 0; }

@@ -53,7 +53,13 @@ public:
     // What the host does while the program waits on the peer (its events,
     // and a word once the wait is long): given how long the program has
     // been held past its pace.
-    void whileBlocked(std::function<void(Nanoseconds)> work) { blockedWork = std::move(work); }
+    // Each host part that asks gets its turn, the first first.
+    void whileBlocked(std::function<void(Nanoseconds)> work) {
+        blockedWork = [before = std::move(blockedWork), work = std::move(work)](Nanoseconds stalledFor) {
+            before(stalledFor);
+            work(stalledFor);
+        };
+    }
     // When the host holds the program (a hidden page): the peer is told so
     // in every packet while `held` says yes.
     void heldWhen(std::function<bool()> held) { heldNow = std::move(held); }
