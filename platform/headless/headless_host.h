@@ -90,6 +90,8 @@ private:
     void takeShot(const std::string& name);
     void addTrace(Nanoseconds at, const std::string& event);
 
+    // Before `commands`, whose parse sets it.
+    int cutShortAt = 0;
     std::vector<script::Command> commands;
     std::vector<ComputerRequest> computerRiders;
     std::vector<BotRequest> botRiders;
@@ -107,7 +109,6 @@ private:
     std::vector<std::string> traceLines;
     std::map<std::string, Frame> shotsTaken;
     std::string lastLine;
-    int cutShortAt = 0;
     // Trace lines not yet written, whole lines only, so that a run killed
     // midway leaves a trace that ends with a whole line.
     std::string unwritten;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files/refusal.h"
+#include "platform/files/standard_descriptors.h"
 #include "platform/files/whole_file.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/net_script_session.h"
@@ -123,6 +124,8 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
 }  // namespace
 
 int runOnHost(int argc, char** argv, void (*entry)()) {
+    openClosedStandardDescriptors();
+    setProgramName("zoltbikes-headless");
     constexpr const char* usage =
         "usage: zoltbikes-headless --script FILE --out DIR [--computer PLAYER[:LEVEL[:SEED]]]... [--bot PLAYER:COMMAND]...\n"
         "                          [--host [PORT] | --join ADDRESS[:PORT] | --online [CODE] [--lobby URL]\n"

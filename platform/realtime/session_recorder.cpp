@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/files/user_folders.h"
+#include "platform/machine/host.h"
 #include "platform/session/script.h"
 #include "platform/session/version.h"
 
@@ -64,6 +66,10 @@ SessionRecorder::SessionRecorder(std::filesystem::path path, const std::string& 
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     const std::string asked = file.string();
+    if (error) {
+        throw std::runtime_error("cannot write the recording " + asked + ": cannot make the folder " +
+                                 file.parent_path().string() + ": " + error.message());
+    }
     out = createFree(file);
     if (out < 0) {
         const std::string why = errno == ENOTSUP ? "not a regular file" : std::strerror(errno);
@@ -131,19 +137,14 @@ bool SessionRecorder::writeLine(const std::string& line) {
     if (wrote == static_cast<ssize_t>(whole.size())) return true;
     if (wrote >= 0) errno = ENOSPC;
     failed = true;
-    if (started) std::fprintf(stderr, "zoltbikes: cannot write the recording %s any more: %s\n", file.c_str(), std::strerror(errno));
+    if (started) std::fprintf(stderr, "%s: cannot write the recording %s any more: %s\n", programName(), file.c_str(),
+                     std::strerror(errno));
     return false;
 }
 
 std::filesystem::path defaultRecordingPath() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base;
-    if (state && *state) {
-        base = state;
-    } else {
-        base = std::filesystem::path(home && *home ? home : ".") / ".local" / "state";
-    }
+    const std::filesystem::path base = userFolder("XDG_STATE_HOME", ".local/state");
+    if (base.empty()) return {};
     return base / "zoltbikes" / "recordings" / ("zoltbikes-" + timeNow("%Y%m%d-%H%M%S", false) + ".txt");
 }
 

@@ -58,7 +58,8 @@ private:
 
 // Where a session goes when every session is recorded:
 // $XDG_STATE_HOME/zoltbikes/recordings (~/.local/state/... without it),
-// named by the local date and time it started.
+// named by the local date and time it started; empty when the user has no
+// home folder.
 std::filesystem::path defaultRecordingPath();
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/bots/bot_rider.h"
+#include "platform/files/standard_descriptors.h"
 #include "platform/machine/host.h"
 #include "platform/realtime/session_recorder.h"
 #include "platform/sdl/sdl_host.h"
@@ -79,6 +80,7 @@ std::optional<int> playAgainstAnotherMachine(SdlHost& host, const net::NetOption
 }  // namespace
 
 int runOnHost(int argc, char** argv, void (*entry)()) {
+    openClosedStandardDescriptors();
     std::string error;
     std::optional<WindowOptions> options = parseWindowOptions({argv + 1, argv + argc}, error);
     if (!options) {

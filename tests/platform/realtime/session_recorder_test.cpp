@@ -1,5 +1,6 @@
 // The recording file: written line by line, and read back as the same keys.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -85,10 +86,27 @@ TEST_F(SessionRecorderTest, ComputerRidersAreChosenAgainByTheReplay) {
     EXPECT_EQ(back.keys.size(), 1u);
 }
 
-TEST_F(SessionRecorderTest, AnUnwritablePlaceIsRefused) {
+// The folder that cannot be made is named with the system's reason (a
+// dangling link in the way is "File exists", never "No such file").
+TEST_F(SessionRecorderTest, AFolderThatCannotBeMadeIsRefusedWithItsReason) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "file") << "x";
-    EXPECT_THROW(SessionRecorder(dir / "file" / "below.txt", ""), std::runtime_error);
+    std::filesystem::create_symlink("nowhere", dir / "link");
+    const struct {
+        std::filesystem::path place;
+        std::string reason;
+    } cases[] = {
+        {dir / "file" / "below.txt", "cannot make the folder " + (dir / "file").string() + ": Not a directory"},
+        {dir / "link" / "sub" / "below.txt", "cannot make the folder " + (dir / "link" / "sub").string() + ": File exists"},
+    };
+    for (const auto& c : cases) {
+        try {
+            SessionRecorder recorder(c.place, "");
+            ADD_FAILURE() << "recorded into " << c.place;
+        } catch (const std::runtime_error& refused) {
+            EXPECT_NE(std::string(refused.what()).find(c.reason), std::string::npos) << refused.what();
+        }
+    }
 }
 
 TEST_F(SessionRecorderTest, ATakenNameIsNeverWrittenInto) {
@@ -208,10 +226,18 @@ TEST(DefaultRecordingPath, FollowsTheStateDirectory) {
     EXPECT_EQ(path.extension(), ".txt");
     unsetenv("XDG_STATE_HOME");
     const char* home = std::getenv("HOME");
+    const std::string keepHome = home ? home : "";
     if (home && *home) {
         EXPECT_EQ(platform::defaultRecordingPath().parent_path(),
                   std::filesystem::path(home) / ".local/state/zoltbikes/recordings");
     }
+    // Without HOME, the home folder the password database gives; never the current directory.
+    unsetenv("HOME");
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(platform::defaultRecordingPath().parent_path(),
+              std::filesystem::path(user->pw_dir) / ".local/state/zoltbikes/recordings");
+    if (home) setenv("HOME", keepHome.c_str(), 1);
     if (saved) setenv("XDG_STATE_HOME", keep.c_str(), 1);
 }
 
