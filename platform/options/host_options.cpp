@@ -1,8 +1,8 @@
 // Reading the options the hosts share.
 #include "platform/options/host_options.h"
 
-#include "platform/realtime/session_recorder.h"
 #include "platform/files/refusal.h"
+#include "platform/scripts/recording_writer.h"
 
 namespace platform {
 

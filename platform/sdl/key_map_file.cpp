@@ -13,7 +13,7 @@
 #include "platform/files/text_lines.h"
 #include "platform/files/user_folders.h"
 #include "platform/files/whole_file.h"
-#include "platform/realtime/steering_keys.h"
+#include "platform/input/steering_keys.h"
 
 namespace platform {
 
