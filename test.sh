@@ -36,7 +36,7 @@ ZOLT_SOAK_MATCHES=200 ctest --test-dir build/sanitize --output-on-failure -j"$jo
 command -v npm >/dev/null || web_build_packages+=(npm)
 ensure_packages "${web_build_packages[@]}" chromium
 tools/build-web.sh build/web
-tests/web/run.sh build build/web
+tests/page/run.sh build build/web
 
 # Every reader of outside bytes (driver, font, font source, key script,
 # network datagrams) under

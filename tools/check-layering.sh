@@ -11,8 +11,12 @@ set -u
 cd "${1:-$(dirname "$0")/..}"
 
 # The platform's core, which every host builds on: files, rasteriser,
-# machine, graphics library, session formats.
-core='platform/files platform/raster platform/machine platform/graphics platform/session'
+# machine, graphics library, scripts and recordings.
+core='platform/files platform/raster platform/machine platform/graphics platform/scripts'
+
+# What the real-time hosts (the window and the page) share: sound, keys and
+# pads, the picture's scaling and latch, the pacing and work loop.
+realtime='platform/audio platform/display platform/input platform/realtime'
 
 # Including folder or file, then what it may include from other folders.
 rules="
@@ -26,14 +30,17 @@ platform/files
 platform/raster
 platform/machine
 platform/graphics    platform/files platform/raster platform/machine
-platform/session     platform/files platform/machine
-platform/bots        platform/machine platform/session
-platform/realtime    $core
+platform/scripts     platform/files platform/machine
+platform/bots        platform/machine platform/scripts
+platform/audio       platform/machine platform/realtime
+platform/display     $core
+platform/input       platform/machine platform/realtime
+platform/realtime    $core platform/display
 platform/headless    $core platform/bots platform/net platform/realtime platform/options
 platform/net         platform/files platform/machine platform/realtime
 platform/options     $core platform/net platform/realtime
-platform/sdl         $core platform/bots platform/realtime platform/net platform/options
-platform/web         $core platform/realtime platform/headless platform/net platform/options
+platform/sdl         $core $realtime platform/bots platform/net platform/options
+platform/web         $core $realtime platform/headless platform/net platform/options
 tools                $core
 bench                app match view shared $core platform/bots platform/headless tests/game_support/dense_arena.h
 tests/support        $core platform/headless
@@ -47,16 +54,19 @@ tests/flows          $core tests/support
 tests/program        match shared $core platform/bots platform/realtime platform/sdl tests/game_support
 tests/platform/graphics  platform/files platform/raster platform/machine platform/graphics tests/support
 tests/platform/machine   platform/machine tests/support
-tests/platform/bots      platform/bots platform/machine platform/session
-tests/platform/session   $core platform/headless tests/support
+tests/platform/bots      platform/bots platform/machine platform/scripts
+tests/platform/scripts   $core platform/headless tests/support
 tests/platform/headless  $core platform/headless tests/support
+tests/platform/audio     $core platform/audio platform/realtime tests/support
+tests/platform/display   $core platform/display tests/support
+tests/platform/input     $core platform/input tests/support
 tests/platform/realtime  $core platform/realtime tests/support
 tests/platform/sdl   $core platform/sdl platform/options tests/support
 tests/platform/net   $core platform/net platform/realtime
 tests/platform/web   $core platform/web
 tests/net_tools      platform/machine platform/net platform/realtime
 tests/fuzz           $core platform/headless platform/net platform/sdl
-tests/e2e            $core platform/realtime
+tests/e2e            $core platform/display platform/realtime
 servers              platform/files platform/net
 tests/servers        servers platform/files platform/net
 "
@@ -65,7 +75,7 @@ tests/servers        servers platform/files platform/net
 # it), then the folders or files its relative imports may reach. Packages and
 # node's own modules are the lockfiles' business.
 module_rules='
-servers              servers tools/serve-web.mjs
+servers              servers
 tests/servers        servers tests/servers
 '
 

@@ -1,4 +1,4 @@
-// Makes the page's folder from web/ and the built program: every file but
+// Makes the page's folder from page/ and the built program: every file but
 // the three whose addresses must stay (index.html, the service worker, the
 // manifest) under a name that carries its content's hash, so that a server
 // may let browsers keep them for good; a quoted file name in the three is

@@ -14,6 +14,7 @@
 #include "platform/bots/bot_rider.h"
 #include "platform/files/whole_file.h"
 #include "platform/headless/png_writer.h"
+#include "platform/headless/stop_signals.h"
 #include "platform/machine/machine.h"
 
 namespace platform {
@@ -59,13 +60,17 @@ void HeadlessHost::addBotRequest(const BotRequest& request) {
 }
 
 void HeadlessHost::clockAdvanced(Nanoseconds now) {
+    stopIfSignalled();
     if (live) live->advanced(now);
     // Before its deadline the command waiting now (a wait, at or untilkey)
     // cannot end; most graphics calls return here.
     if (!runningScript && now >= deadline) runScript(false);
 }
 
-void HeadlessHost::waitForKeystroke() { runScript(true); }
+void HeadlessHost::waitForKeystroke() {
+    stopIfSignalled();
+    runScript(true);
+}
 
 void HeadlessHost::speakerChanged(Nanoseconds at, int hz) { addTrace(at, hz > 0 ? "tone " + std::to_string(hz) : "off"); }
 
@@ -179,7 +184,11 @@ void HeadlessHost::addTrace(Nanoseconds at, const std::string& event) {
 }
 
 void HeadlessHost::finish(const ProgramStop& stop) {
-    addTrace(now(), stop.byHost ? "end" : "exit " + std::to_string(stop.exitCode));
+    programEnded = !stop.byHost;
+    const int signal = stop.byHost ? caughtStopSignal() : 0;
+    addTrace(now(), signal != 0    ? std::string("stopped by ") + stopSignalName(signal)
+                    : stop.byHost ? "end"
+                                  : "exit " + std::to_string(stop.exitCode));
     writeTrace();
 }
 

@@ -11,7 +11,7 @@
 
 #include "platform/machine/frame.h"
 #include "platform/machine/host.h"
-#include "platform/session/script.h"
+#include "platform/scripts/script.h"
 
 namespace platform {
 
@@ -67,8 +67,11 @@ public:
     const std::vector<int>& replayedBotPlayers() const { return replayedBots; }
     void addBotRequest(const BotRequest& request);
 
-    // Records the end of the run ("exit CODE" or "end") and writes trace.txt.
+    // Records the end of the run ("exit CODE", "end", or "stopped by SIGTERM"
+    // and the like) and writes trace.txt.
     void finish(const ProgramStop& stop);
+    // The program ended by itself, not stopped by the script's end or a signal.
+    bool endedByProgram() const { return programEnded; }
     // Writes out the trace as it stands (also after a ScriptError).
     void writeTrace();
     // Runs the script inside `session` from now on (null: on the virtual clock alone).
@@ -90,6 +93,8 @@ private:
     void takeShot(const std::string& name);
     void addTrace(Nanoseconds at, const std::string& event);
 
+    // Before `commands`, whose parse sets it.
+    int cutShortAt = 0;
     std::vector<script::Command> commands;
     std::vector<ComputerRequest> computerRiders;
     std::vector<BotRequest> botRiders;
@@ -107,7 +112,7 @@ private:
     std::vector<std::string> traceLines;
     std::map<std::string, Frame> shotsTaken;
     std::string lastLine;
-    int cutShortAt = 0;
+    bool programEnded = false;
     // Trace lines not yet written, whole lines only, so that a run killed
     // midway leaves a trace that ends with a whole line.
     std::string unwritten;

@@ -34,7 +34,7 @@ public:
     // The host with its window open, or null with SDL's reason when no window
     // can be opened.
     static std::unique_ptr<SdlHost> open(std::string& whyNot, Scaling scaling = Scaling::smooth,
-                                         KeySession session = {});
+                                         RecordOrReplay keyUse = {});
     ~SdlHost() override;
 
     void speakerChanged(Nanoseconds at, int hz) override;
@@ -59,7 +59,7 @@ public:
     bool closed() const { return keys.stopped(); }
 
 private:
-    explicit SdlHost(KeySession session);
+    explicit SdlHost(RecordOrReplay keyUse);
 
     void retraceDue(Nanoseconds at) override;
     void show(const Frame& frame) override;

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <iostream>
 
+#include "platform/display/notice_picture.h"
 #include "platform/net/udp_socket.h"
-#include "platform/realtime/notice_picture.h"
 #include "platform/realtime/real_clock.h"
 #include "platform/sdl/sdl_host.h"
 

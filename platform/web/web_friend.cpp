@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/display/notice_picture.h"
 #include "platform/headless/net_script_session.h"
 #include "platform/machine/key_timeline.h"
-#include "platform/realtime/notice_picture.h"
 #include "platform/web/peer_channel.h"
 
 namespace platform {

@@ -21,8 +21,8 @@ void CanvasDisplay::show(const Frame& frame) {
     browser::present(rgba.data(), frame.pixels.empty() ? 0 : frame.width, frame.height);
 }
 
-WebHost::WebHost(KeySession session)
-    : RealtimeHost(session), keyboard([this](Keystroke stroke) { heard(stroke); }) {
+WebHost::WebHost(RecordOrReplay keyUse)
+    : RealtimeHost(keyUse), keyboard([this](Keystroke stroke) { heard(stroke); }) {
     pacer.anchor(0, realNow());
     lastYieldAt = realNow();
 }

@@ -25,7 +25,7 @@ private:
 
 class WebHost final : public RealtimeHost {
 public:
-    explicit WebHost(KeySession session = {});
+    explicit WebHost(RecordOrReplay keyUse = {});
 
     void speakerChanged(Nanoseconds at, int hz) override;
 

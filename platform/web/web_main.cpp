@@ -20,9 +20,9 @@
 #include "platform/machine/computer_riders.h"
 #include "platform/machine/host.h"
 #include "platform/options/host_options.h"
-#include "platform/realtime/session_recorder.h"
-#include "platform/session/computer_option.h"
-#include "platform/session/recording.h"
+#include "platform/scripts/computer_option.h"
+#include "platform/scripts/recording.h"
+#include "platform/scripts/recording_writer.h"
 #include "platform/web/browser.h"
 #include "platform/web/scripted_web_host.h"
 #include "platform/web/web_friend.h"
@@ -76,7 +76,7 @@ void showUsage() {
 struct LiveSession {
     std::vector<ComputerRequest> computerRiders;
     std::optional<Recording> replay;
-    std::optional<SessionRecorder> recorder;
+    std::optional<RecordingWriter> recorder;
     int friendPlayer = 0;  // against another page as this player
 };
 

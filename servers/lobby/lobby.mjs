@@ -5,7 +5,7 @@ import {randomBytes} from 'node:crypto';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {parseArgs} from 'node:util';
-import {serve} from '../../tools/serve-web.mjs';
+import {serve} from '../page/serve-page.mjs';
 import {MemoryRooms, RedisRooms} from './rooms.mjs';
 import {Desktops} from './desktops.mjs';
 import {Lobby} from './service.mjs';

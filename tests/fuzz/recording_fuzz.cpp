@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/session/recording.h"
-#include "platform/session/script.h"
+#include "platform/scripts/recording.h"
+#include "platform/scripts/script.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

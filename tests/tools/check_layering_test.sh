@@ -30,7 +30,7 @@ base_tree() {
                                                  '#include "platform/machine/clock.h"'
     plant "$tree" view/faces.cpp '#include "platform/graphics/graphics.h"'
     plant "$tree" servers/lobby/rooms.mjs "import {randomInt} from 'node:crypto';"
-    plant "$tree" servers/lobby/lobby.mjs "import {serve} from '../../tools/serve-web.mjs';" \
+    plant "$tree" servers/lobby/lobby.mjs "import {serve} from '../page/serve-page.mjs';" \
                                           "import {" "    Rooms," "} from './rooms.mjs';"
     plant "$tree" tests/servers/lobby/rooms.test.mjs "import {Rooms} from '../../../servers/lobby/rooms.mjs';"
     echo "$tree"
@@ -77,8 +77,8 @@ expect "a folder without a rule fails" 1 "platform/attic: no layering rule for t
 
 # A server shares nothing with the page.
 tree=$(base_tree server_to_page)
-plant "$tree" servers/lobby/rooms.mjs "import {codes} from '../../web/page.js';"
+plant "$tree" servers/lobby/rooms.mjs "import {codes} from '../../page/page.js';"
 expect "a server's module importing the page fails" 1 \
-       "servers/lobby/rooms.mjs: imports web/page.js, which servers may not" "$tree"
+       "servers/lobby/rooms.mjs: imports page/page.js, which servers may not" "$tree"
 
 ((failures == 0)) && echo "layering check: all cases passed" || exit 1

@@ -71,8 +71,8 @@ TEST(ComputerLevels, EveryDocumentListsTheTablesLevels) {
     const Document documents[] = {
         {"README.md", ReadmeTable},
         {"tools/install/zoltbikes.6", ManualLine},
-        {"web/index.html", PageHint},
-        {"web/page.js", PageChoices},
+        {"page/index.html", PageHint},
+        {"page/page.js", PageChoices},
     };
     const char* update = std::getenv("ZOLT_UPDATE_GOLDENS");
     for (const Document& document : documents) {
