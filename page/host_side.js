@@ -64,6 +64,8 @@ Module.zoltHost = (() => {
     wake() {
       if (wakeSleeper) wakeSleeper();
     },
+    // A gesture the page hears that the window's listeners do not: a pad's press.
+    startSound: startAudio,
     present(pointer, width, height) {
       const started = performance.now();
       const text = width === 0;

@@ -29,20 +29,36 @@ std::uint32_t randomNonce() {
     return device() | 1u;  // never 0
 }
 
+class HostSurroundings final : public Surroundings {
+public:
+    Nanoseconds realTime() const override { return platform::realNow(); }
+    Nanoseconds programClock() const override { return platform::now(); }
+    Picture visiblePage() const override { return visiblePicture(); }
+};
+
 }  // namespace
 
+const Surroundings& hostSurroundings() {
+    static const HostSurroundings host;
+    return host;
+}
+
 std::unique_ptr<NetPlay> NetPlay::over(const NetOptions& options, std::unique_ptr<Datagrams> datagrams,
-                                       KeyTimeline& keys, std::string waiting) {
-    return std::unique_ptr<NetPlay>(new NetPlay(options, std::move(datagrams), keys, std::move(waiting)));
+                                       KeyTimeline& keys, std::string waiting, const Surroundings& around) {
+    return std::unique_ptr<NetPlay>(new NetPlay(options, std::move(datagrams), keys, std::move(waiting), around));
 }
 
 NetPlay::NetPlay(const NetOptions& netOptions, std::unique_ptr<Datagrams> datagrams, KeyTimeline& timeline,
-                 std::string waitingText)
-    : options(netOptions), socket(std::move(datagrams)), waiting(std::move(waitingText)), keys(timeline) {
+                 std::string waitingText, const Surroundings& surroundings)
+    : around(surroundings), options(netOptions), socket(std::move(datagrams)), waiting(std::move(waitingText)), keys(timeline) {
     link = std::make_unique<PeerLink>(
         options.role, randomNonce(), [this](std::span<const std::uint8_t> bytes) { this->socket->send(bytes); },
+<<<<<<< HEAD
         realNow());
     link->allowAway(options.awayLimit);
+=======
+        realClock());
+>>>>>>> main
 }
 
 NetPlay::~NetPlay() {
@@ -50,18 +66,23 @@ NetPlay::~NetPlay() {
 }
 
 void NetPlay::pump(Nanoseconds timeout) {
-    const Nanoseconds deadline = realNow() + timeout;
+    const Nanoseconds deadline = realClock() + timeout;
     const auto take = [this](const std::vector<std::uint8_t>& bytes) {
-        if (link->received(bytes, realNow()) && options.role == Role::host) socket->tieToLastSender();
+        if (link->received(bytes, realClock()) && options.role == Role::host) socket->tieToLastSender();
     };
     for (bool heard = false;;) {
         while (const auto bytes = socket->receive(0)) {
             take(*bytes);
             heard = true;
         }
+<<<<<<< HEAD
         link->hold(heldNow());
         link->poll(realNow());
         const Nanoseconds left = deadline - realNow();
+=======
+        link->poll(realClock());
+        const Nanoseconds left = deadline - realClock();
+>>>>>>> main
         if (heard || left <= 0 || link->end() || socket->closed()) return;
         // Sends fall due while we wait: wake for them.
         if (const auto bytes = socket->receive(std::min(left, PeerLink::sendInterval))) {
@@ -83,9 +104,9 @@ bool NetPlay::waitForStart(Nanoseconds timeout) {
     pump(timeout);
     if (!ended) ended = linkEnd();
     const std::optional<Nanoseconds> start = link->startAt();
-    if (ended || !start || realNow() < *start) return false;
+    if (ended || !start || realClock() < *start) return false;
     running = true;
-    startedAt = realNow();
+    startedAt = realClock();
     return true;
 }
 
@@ -96,16 +117,16 @@ std::string NetPlay::waitingText() const {
 
 Nanoseconds NetPlay::callTimeLeft() const {
     if (options.role == Role::host || link->connected()) return 0;
-    return std::max<Nanoseconds>(link->callEndsAt() - realNow(), 0);
+    return std::max<Nanoseconds>(link->callEndsAt() - realClock(), 0);
 }
 
 void NetPlay::typed(Keystroke key) {
-    if (running) link->lockstep()->typeLocal(key, now());
+    if (running) link->lockstep()->typeLocal(key, programClock());
 }
 
 bool NetPlay::keysOnTheWay() const {
     // A keystroke enters at the first advance that reaches its stamp.
-    return running && link->lockstep()->localKeyCount() > 0 && link->lockstep()->lastLocalKeyAt() > now();
+    return running && link->lockstep()->localKeyCount() > 0 && link->lockstep()->lastLocalKeyAt() > programClock();
 }
 
 void NetPlay::release() {
@@ -118,7 +139,7 @@ void NetPlay::release() {
 
 void NetPlay::checkpoint(Nanoseconds now) {
     while (now >= Nanoseconds{checkpoints + 1} * checkpointInterval) {
-        runningSum = foldPicture(runningSum, visiblePicture());
+        runningSum = foldPicture(runningSum, around.visiblePage());
         link->localCheckpoint(++checkpoints, runningSum);
     }
 }
@@ -128,7 +149,7 @@ void NetPlay::lookAt(Nanoseconds now, Nanoseconds dueAt) {
     Lockstep& steps = *link->lockstep();
     if (now >= steps.knownUntil()) {
         // Only the part of the wait past the moment's due time holds the program back.
-        stallFrom = std::max(realNow(), dueAt);
+        stallFrom = std::max(realClock(), dueAt);
         while (now >= steps.knownUntil()) {
             stopIfEnded();
             if (link->peerFinished()) stop(EndReason::peerLeft);
@@ -136,7 +157,7 @@ void NetPlay::lookAt(Nanoseconds now, Nanoseconds dueAt) {
             link->localClock(now);
             pump(pollInterval);
             release();
-            blockedWork(std::max<Nanoseconds>(realNow() - *stallFrom, 0));
+            blockedWork(std::max<Nanoseconds>(realClock() - *stallFrom, 0));
         }
         noteStall();
         // The keys just learnt that are due now enter at this same advance.
@@ -151,13 +172,13 @@ void NetPlay::service() {
         return;
     }
     Lockstep& steps = *link->lockstep();
-    steps.localClockAt(now());
-    link->localClock(now());
+    steps.localClockAt(programClock());
+    link->localClock(programClock());
     pump(0);
     release();
     stopIfEnded();
     // Waiting for a key, the program would never reach the end of what is known.
-    if (link->peerFinished() && now() >= runLimit()) stop(EndReason::peerLeft);
+    if (link->peerFinished() && programClock() >= runLimit()) stop(EndReason::peerLeft);
 }
 
 void NetPlay::idle(Nanoseconds timeout) {
@@ -172,7 +193,7 @@ Nanoseconds NetPlay::runLimit() const { return running ? link->lockstep()->known
 
 void NetPlay::noteStall() {
     if (!stallFrom) return;
-    longestStallSeen = std::max(longestStallSeen, realNow() - *stallFrom);
+    longestStallSeen = std::max(longestStallSeen, realClock() - *stallFrom);
     stallFrom.reset();
 }
 
@@ -230,7 +251,7 @@ std::string NetPlay::statusText() const {
 
 std::string NetPlay::summary() const {
     const LinkStats& stats = link->stats();
-    const Nanoseconds span = std::max<Nanoseconds>(realNow() - startedAt, nsPerMs);
+    const Nanoseconds span = std::max<Nanoseconds>(realClock() - startedAt, nsPerMs);
     const auto perSecond = [span](std::uint64_t bytes) {
         return std::to_string(bytes * nsPerSecond / static_cast<std::uint64_t>(span));
     };
