@@ -53,12 +53,8 @@ NetPlay::NetPlay(const NetOptions& netOptions, std::unique_ptr<Datagrams> datagr
     : around(surroundings), options(netOptions), socket(std::move(datagrams)), waiting(std::move(waitingText)), keys(timeline) {
     link = std::make_unique<PeerLink>(
         options.role, randomNonce(), [this](std::span<const std::uint8_t> bytes) { this->socket->send(bytes); },
-<<<<<<< HEAD
-        realNow());
-    link->allowAway(options.awayLimit);
-=======
         realClock());
->>>>>>> main
+    link->allowAway(options.awayLimit);
 }
 
 NetPlay::~NetPlay() {
@@ -75,14 +71,9 @@ void NetPlay::pump(Nanoseconds timeout) {
             take(*bytes);
             heard = true;
         }
-<<<<<<< HEAD
         link->hold(heldNow());
-        link->poll(realNow());
-        const Nanoseconds left = deadline - realNow();
-=======
         link->poll(realClock());
         const Nanoseconds left = deadline - realClock();
->>>>>>> main
         if (heard || left <= 0 || link->end() || socket->closed()) return;
         // Sends fall due while we wait: wake for them.
         if (const auto bytes = socket->receive(std::min(left, PeerLink::sendInterval))) {
@@ -235,7 +226,7 @@ std::string NetPlay::endText() const {
 std::string NetPlay::awayText() const {
     constexpr const char* giveUpWord = " Esc: stop waiting.";
     if (link->peerHeld()) return std::string("Your friend's page is in the background: the match waits for them.") + giveUpWord;
-    const Nanoseconds silent = link->silentFor(realNow());
+    const Nanoseconds silent = link->silentFor(realClock());
     if (silent >= awayNoticeAfter) {
         return "Waiting for your friend: " + minutesAndSeconds(link->awayAllowed() - silent) + " left." + giveUpWord;
     }
