@@ -7,6 +7,10 @@ Module.zoltHost = (() => {
   const canvas = Module.canvas;
   const context = canvas.getContext('2d', {alpha: false});
   const sampleRate = 48000;
+  // BEGIN page calls: written from platform/web/page_calls.h by ZOLT_UPDATE_GOLDENS=1 ctest -R PageTables
+  const keyFlags = {down: 1, repeat: 2, shift: 4, ctrl: 8, alt: 16, meta: 32, capsLock: 64};
+  const padEvents = {attached: 0, detached: 1, button: 2, stick: 3};
+  // END page calls
   let wakeSleeper = null;
   let audio = null;
   let audioFailed = false;
@@ -101,9 +105,10 @@ Module.zoltHost = (() => {
     key(id, code, key, down, event = {}) {
       if (!runtimeInitialized) return false;
       const handled = performance.now();
-      const flags = (down ? 1 : 0) | (event.repeat ? 2 : 0) | (event.shiftKey ? 4 : 0) | (event.ctrlKey ? 8 : 0) |
-                    (event.altKey ? 16 : 0) | (event.metaKey ? 32 : 0) |
-                    (event.getModifierState && event.getModifierState('CapsLock') ? 64 : 0);
+      const flags = (down ? keyFlags.down : 0) | (event.repeat ? keyFlags.repeat : 0) |
+                    (event.shiftKey ? keyFlags.shift : 0) | (event.ctrlKey ? keyFlags.ctrl : 0) |
+                    (event.altKey ? keyFlags.alt : 0) | (event.metaKey ? keyFlags.meta : 0) |
+                    (event.getModifierState && event.getModifierState('CapsLock') ? keyFlags.capsLock : 0);
       // Not ccall, which, called while the program sleeps, answers later.
       const stack = stackSave();
       let read;
@@ -123,9 +128,10 @@ Module.zoltHost = (() => {
     releaseKeys() {
       if (runtimeInitialized) Module._zolt_release_keys();
     },
-    // A pad's event (see zolt_pad); gives the player it plays, 0 for none.
-    pad(id, event, control = 0, value = 0) {
-      return runtimeInitialized ? Module._zolt_pad(id, event, control, value) : 0;
+    // A pad's event, by its name in padEvents (see zolt_pad); gives the
+    // player it plays, 0 for none.
+    pad(id, event, button = 0, value = 0) {
+      return runtimeInitialized ? Module._zolt_pad(id, padEvents[event], button, value) : 0;
     },
     // For the next match on; false when it cannot be (a replay, no game).
     chooseComputer(player, level) {

@@ -13,7 +13,6 @@
   const computerButton = document.getElementById('touch-computer');
   const query = new URLSearchParams(location.search);
   const coarse = matchMedia('(pointer: coarse)');
-  const steeringCodes = {1: {left: 'KeyA', right: 'KeyD'}, 2: {left: 'ArrowLeft', right: 'ArrowRight'}};
 
   // Room for two players' keys beside the screen: a tablet, not a phone.
   const roomForTwo = () => Math.min(innerWidth, innerHeight) >= 600;
@@ -81,7 +80,7 @@
     control.addEventListener('contextmenu', event => event.preventDefault());
   }
   for (const zone of document.querySelectorAll('.zone')) {
-    const code = steeringCodes[zone.dataset.player][zone.dataset.side];
+    const code = page.steeringPlaces[zone.dataset.player][zone.dataset.side];
     holdWhilePressed(zone, code, `touch-${zone.dataset.player}-${zone.dataset.side}`);
   }
   for (const button of document.querySelectorAll('#menu-pad button[data-code]')) {
