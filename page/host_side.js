@@ -68,6 +68,8 @@ Module.zoltHost = (() => {
     wake() {
       if (wakeSleeper) wakeSleeper();
     },
+    // A gesture the page hears that the window's listeners do not: a pad's press.
+    startSound: startAudio,
     present(pointer, width, height) {
       const started = performance.now();
       const text = width === 0;
@@ -128,10 +130,9 @@ Module.zoltHost = (() => {
     releaseKeys() {
       if (runtimeInitialized) Module._zolt_release_keys();
     },
-    // A pad's event, by its name in padEvents (see zolt_pad); gives the
-    // player it plays, 0 for none.
-    pad(id, event, button = 0, value = 0) {
-      return runtimeInitialized ? Module._zolt_pad(id, padEvents[event], button, value) : 0;
+    // A pad's event (see zolt_pad); gives the player it plays, 0 for none.
+    pad(id, event, control = 0, value = 0) {
+      return runtimeInitialized ? Module._zolt_pad(id, event, control, value) : 0;
     },
     // For the next match on; false when it cannot be (a replay, no game).
     chooseComputer(player, level) {

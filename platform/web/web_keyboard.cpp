@@ -85,10 +85,10 @@ EMSCRIPTEN_KEEPALIVE void zolt_release_keys() {
     if (WebKeyboard* keyboard = WebKeyboard::active()) keyboard->releaseAll();
 }
 
-// What a pad did (PagePadEvent): plugged in, unplugged, a button of the
-// standard mapping (`value` 1 down, 0 up), the left stick moved across
+// What a pad did (PagePadEvent): plugged in, unplugged, a control
+// (PadSteering::Control, `value` 1 down, 0 up), the left stick moved across
 // (`value` -32768 to 32767). Gives the player the pad plays, 0 for none.
-EMSCRIPTEN_KEEPALIVE int zolt_pad(int pad, int event, int button, int value) {
+EMSCRIPTEN_KEEPALIVE int zolt_pad(int pad, int event, int control, int value) {
     using platform::PagePadEvent;
     WebKeyboard* keyboard = WebKeyboard::active();
     if (!keyboard) return 0;
@@ -97,11 +97,7 @@ EMSCRIPTEN_KEEPALIVE int zolt_pad(int pad, int event, int button, int value) {
     switch (static_cast<PagePadEvent>(event)) {
     case PagePadEvent::attached: pads.attached(pad); break;
     case PagePadEvent::detached: pads.detached(pad); break;
-    case PagePadEvent::button:
-        if (const auto control = platform::padControlOf(platform::standardMappingButtons, button)) {
-            pads.control(pad, *control, value != 0, now);
-        }
-        break;
+    case PagePadEvent::control: pads.control(pad, static_cast<platform::PadSteering::Control>(control), value != 0, now); break;
     case PagePadEvent::stick: pads.stick(pad, value, now); break;
     }
     return pads.playerOf(pad);
