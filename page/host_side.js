@@ -9,7 +9,6 @@ Module.zoltHost = (() => {
   const sampleRate = 48000;
   // BEGIN page calls: written from platform/web/page_calls.h by ZOLT_UPDATE_GOLDENS=1 ctest -R PageTables
   const keyFlags = {down: 1, repeat: 2, shift: 4, ctrl: 8, alt: 16, meta: 32, capsLock: 64};
-  const padEvents = {attached: 0, detached: 1, button: 2, stick: 3};
   // END page calls
   let wakeSleeper = null;
   let audio = null;

@@ -14,6 +14,15 @@
   // PadSteering's controls by number, each with the standard mapping's
   // buttons bound to it, and zolt_pad's events.
   // BEGIN pad bindings: written from platform/input/pad_buttons.h by ZOLT_UPDATE_GOLDENS=1 ctest -R PageTables
+  const controls = [
+    {control: 0, buttons: [14, 4]},  // left
+    {control: 1, buttons: [15, 5]},  // right
+    {control: 2, buttons: [0]},  // south
+    {control: 3, buttons: [1]},  // east
+    {control: 4, buttons: [9]},  // start
+  ];
+  const controlNumber = {left: 0, right: 1, south: 2, east: 3, start: 4};
+  const padEvent = {attached: 0, detached: 1, control: 2, stick: 3};
   // END pad bindings
   const steering = [controlNumber.left, controlNumber.right];
   const east = controlNumber.east;
