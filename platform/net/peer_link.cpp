@@ -36,6 +36,7 @@ bool PeerLink::received(std::span<const std::uint8_t> datagram, Nanoseconds real
     ++counts.packetsReceived;
     counts.bytesReceived += datagram.size();
     if (ended) return false;
+    lifeShownAt = realNow;
     const std::optional<Message> message = decode(datagram);
     const Verdict verdict = message ? std::visit([&](const auto& body) { return judge(*message, body, realNow); },
                                                  message->body)
@@ -44,7 +45,7 @@ bool PeerLink::received(std::span<const std::uint8_t> datagram, Nanoseconds real
     if (verdict == Verdict::malformed || verdict == Verdict::refused) ++counts.malformed;
     if (verdict == Verdict::refused) ++refusedSinceValid;
     if (verdict != Verdict::valid) return false;
-    lastValidAt = realNow;
+    lastValidAt = std::max(lastValidAt, lifeShownAt);
     refusedSinceValid = 0;
     return true;
 }
@@ -53,12 +54,11 @@ PeerLink::Verdict PeerLink::judge(const Message&, const Welcome& welcome, Nanose
     if (role != Role::join || welcome.secret.joiner != secret.joiner || welcome.secret.host == 0) {
         return Verdict::malformed;
     }
-    if (phase == Phase::calling) {
-        secret.host = welcome.secret.host;
-        phase = Phase::measuring;
-        nextSendAt = 0;
-    }
-    return welcome.secret == secret ? Verdict::valid : Verdict::malformed;
+    if (phase != Phase::calling) return welcome.secret == secret ? Verdict::answered : Verdict::malformed;
+    secret.host = welcome.secret.host;
+    phase = Phase::measuring;
+    nextSendAt = 0;
+    return Verdict::valid;
 }
 
 PeerLink::Verdict PeerLink::judge(const Message& message, const Refuse& refuse, Nanoseconds) {
@@ -84,7 +84,7 @@ PeerLink::Verdict PeerLink::judge(const Message& message, const Hello& hello, Na
         // The joiner we took calls again when our welcome was lost.
         if (message.version != netVersion || hello.joiner != secret.joiner) return Verdict::malformed;
         transmit({netVersion, Welcome{secret}});
-        return Verdict::valid;
+        return Verdict::answered;
     }
     // Still waiting: every caller is answered, none is taken before its
     // data shows that it heard us, and another version is told so and the
@@ -144,6 +144,7 @@ PeerLink::Verdict PeerLink::judgeSessionData(const Data& data, Nanoseconds realN
     }
     peerStarted = data.started;
     peerSequence = data.sequence;
+    dateLife(data, realNow);
     echoUs = data.sentAtUs;
     echoArrivedAt = realNow;
     measure(data, realNow);
@@ -164,6 +165,17 @@ void PeerLink::measure(const Data& data, Nanoseconds realNow) {
     if (role != Role::host || steps) return;
     samples.push_back(sample);
     if (samples.size() >= samplesBeforeStart) begin(inputDelayFor(*std::max_element(samples.begin(), samples.end())), realNow);
+}
+
+void PeerLink::dateLife(const Data& data, Nanoseconds realNow) {
+    // Later data was sent later (echoUs is still the previous data's time): the
+    // microseconds wrap, the difference does not.
+    const Nanoseconds sent = peerSentAt ? *peerSentAt + Nanoseconds{static_cast<std::uint32_t>(data.sentAtUs - echoUs)} * 1000
+                                        : Nanoseconds{data.sentAtUs} * 1000;
+    const Nanoseconds offset = realNow - sent;
+    if (!peerSentAt || offset < leastOffset) leastOffset = offset;
+    peerSentAt = sent;
+    lifeShownAt = std::min(realNow, sent + leastOffset);
 }
 
 void PeerLink::begin(Nanoseconds inputDelay, Nanoseconds realNow) {

@@ -103,7 +103,8 @@ private:
     enum class Phase { calling, measuring, running };
 
     // refused: the session's own packet, breaking its rules; answered: a
-    // call answered, not yet taken.
+    // call answered, not yet taken, or a handshake said again once it is
+    // over, which anyone who saw it could replay: no sign of the peer's life.
     enum class Verdict { valid, stale, malformed, refused, answered };
 
     void transmit(const Message& message);
@@ -116,6 +117,7 @@ private:
     Verdict judge(const Message& message, const Goodbye& goodbye, Nanoseconds realNow);
     Verdict judgeSessionData(const Data& data, Nanoseconds realNow);
     void measure(const Data& data, Nanoseconds realNow);
+    void dateLife(const Data& data, Nanoseconds realNow);
     void begin(Nanoseconds inputDelay, Nanoseconds realNow);
     std::uint32_t microseconds(Nanoseconds realNow) const;
 
@@ -136,7 +138,16 @@ private:
     Nanoseconds lastPeerClock = 0;
     bool peerStarted = false;
     Nanoseconds nextSendAt = 0;
+    // When the peer last showed life, in our real time: when it sent its
+    // latest valid packet, so that packets read late (a backlog after this
+    // program was stopped) are not taken for life now.
     Nanoseconds lastValidAt;
+    Nanoseconds lifeShownAt = 0;  // that of the packet being judged
+    // The peer's sending time of its latest data, unwrapped; our real time
+    // minus it, the least seen: the offset between the two clocks plus the
+    // quickest way over.
+    std::optional<Nanoseconds> peerSentAt;
+    Nanoseconds leastOffset = 0;
     std::uint32_t echoUs = 0;
     Nanoseconds echoArrivedAt = 0;
     std::vector<Nanoseconds> samples;  // round trips before the start

@@ -34,12 +34,14 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/net/udp_socket.h"
+#include "stand_ins.h"
 #include "platform/net/wire.h"
 #include "platform/realtime/real_clock.h"
 
@@ -110,55 +112,19 @@ int Relay(int hostPort, int delayMs, int jitterMs, int lossPercent) {
     }
 }
 
-// Calls as a joiner of our version and echoes the host's welcome, which
-// takes the call.
-net::Secret Meet(net::UdpSocket& socket) {
-    for (int tries = 0; tries < 50; ++tries) {
-        socket.send(net::encode({net::netVersion, net::Hello{12345}}));
-        const auto reply = socket.receive(100 * nsPerMs);
-        const auto message = reply ? net::decode(*reply) : std::nullopt;
-        if (message && std::holds_alternative<net::Welcome>(message->body)) {
-            net::Data data;
-            data.secret = std::get<net::Welcome>(message->body).secret;
-            data.sequence = 1;
-            socket.send(net::encode({net::netVersion, data}));
-            return data.secret;
-        }
-    }
-    std::fprintf(stderr, "net_test_peer: no welcome\n");
-    std::exit(1);
-}
+// Real time, as the runners live it.
+class RealClock final : public stand_in::Clock {
+public:
+    Nanoseconds now() const override { return platform::realNow(); }
+    void sleepFor(Nanoseconds span) override { std::this_thread::sleep_for(std::chrono::nanoseconds(span)); }
+};
+
+Nanoseconds SecondsOf(int seconds) { return seconds * platform::nsPerSecond; }
 
 int RuleBreaker(int hostPort, int seconds) {
-    const auto socket = Call(hostPort);
-    net::Data data;
-    data.secret = Meet(*socket);
-    data.keyCount = 1;  // a side that has not started has no keys
-    data.sequence = 1;  // Meet's
-    for (const Nanoseconds end = platform::realNow() + seconds * platform::nsPerSecond; platform::realNow() < end;) {
-        ++data.sequence;
-        socket->send(net::encode({net::netVersion, data}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    RealClock clock;
+    stand_in::BreakRules(*Call(hostPort), clock, SecondsOf(seconds));
     return 0;
-}
-
-// What a stranger could send without the secret.
-std::vector<std::vector<std::uint8_t>> StrangersPackets(std::mt19937& random) {
-    const auto guess = [&] { return static_cast<std::uint32_t>(random()) | 1u; };
-    net::Data data;
-    data.secret = {guess(), guess()};
-    data.sequence = guess();
-    data.started = true;
-    return {
-        net::encode({2, net::Refuse{2, 0}}),
-        net::encode({net::netVersion + 1, net::Refuse{net::netVersion + 1, guess()}}),
-        net::encode({net::netVersion, net::Goodbye{{guess(), guess()}, net::GoodbyeReason::desync, 0, 0}}),
-        net::encode({net::netVersion, net::Goodbye{{guess(), guess()}, net::GoodbyeReason::closed, 0, 0}}),
-        net::encode({net::netVersion, data}),
-        net::encode({net::netVersion, net::Welcome{{guess(), guess()}}}),
-        net::encode({net::netVersion + 1, net::Hello{guess()}}),
-    };
 }
 
 int Strangers(int port, int seconds) {
@@ -166,7 +132,7 @@ int Strangers(int port, int seconds) {
     std::mt19937 random(std::random_device{}());
     bool refused = false;
     for (const Nanoseconds end = platform::realNow() + seconds * platform::nsPerSecond; platform::realNow() < end;) {
-        for (const auto& packet : StrangersPackets(random)) socket->send(packet);
+        for (const auto& packet : stand_in::StrangersPackets(random)) socket->send(packet);
         while (const auto reply = socket->receive(10 * nsPerMs)) {
             const auto message = net::decode(*reply);
             if (message && std::holds_alternative<net::Refuse>(message->body)) refused = true;
@@ -188,7 +154,7 @@ int Forge(int fromPort, int port, int seconds) {
     std::mt19937 random(std::random_device{}());
     long sent = 0;
     for (const Nanoseconds end = platform::realNow() + seconds * platform::nsPerSecond; platform::realNow() < end;) {
-        for (const auto& payload : StrangersPackets(random)) {
+        for (const auto& payload : stand_in::StrangersPackets(random)) {
             std::vector<std::uint8_t> packet(sizeof(iphdr) + sizeof(udphdr) + payload.size());
             auto* ip = reinterpret_cast<iphdr*>(packet.data());
             ip->version = 4;
@@ -214,48 +180,25 @@ int Forge(int fromPort, int port, int seconds) {
 }
 
 int Garbage(int hostPort, int seconds) {
-    const auto socket = Call(hostPort);
-    Meet(*socket);
-    std::mt19937 random(7);
-    const Nanoseconds end = platform::realNow() + seconds * platform::nsPerSecond;
-    while (platform::realNow() < end) {
-        std::vector<std::uint8_t> bytes(random() % 200);
-        for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
-        // Half of it looks like ours at a glance.
-        if (random() % 2) bytes.insert(bytes.begin(), {'Z', 'B', net::netVersion, 0, 4});
-        socket->send(bytes);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    RealClock clock;
+    stand_in::SendGarbage(*Call(hostPort), clock, SecondsOf(seconds));
     return 0;
 }
 
 int OtherVersionJoin(int hostPort) {
-    const auto socket = Call(hostPort);
-    for (int i = 0; i < 50; ++i) {
-        socket->send(net::encode({net::netVersion + 1, net::Hello{777}}));
-        if (const auto reply = socket->receive(100 * nsPerMs)) {
-            const auto message = net::decode(*reply);
-            if (message && std::holds_alternative<net::Refuse>(message->body)) {
-                std::printf("refused by version %u\n", std::get<net::Refuse>(message->body).version);
-                return 0;
-            }
-        }
+    const std::optional<std::uint16_t> refusedBy = stand_in::CallAsAnotherVersion(*Call(hostPort));
+    if (!refusedBy) {
+        std::printf("no refusal\n");
+        return 1;
     }
-    std::printf("no refusal\n");
-    return 1;
+    std::printf("refused by version %u\n", *refusedBy);
+    return 0;
 }
 
 int OtherVersionHost() {
-    const auto socket = Listen();
-    for (;;) {
-        if (const auto call = socket->receive(100 * nsPerMs)) {
-            const auto message = net::decode(*call);
-            if (message && std::holds_alternative<net::Hello>(message->body)) {
-                const std::uint32_t caller = std::get<net::Hello>(message->body).joiner;
-                socket->send(net::encode({net::netVersion + 1, net::Refuse{net::netVersion + 1, caller}}));
-            }
-        }
-    }
+    RealClock clock;
+    stand_in::AnswerAsAnotherVersion(*Listen(), clock, std::numeric_limits<Nanoseconds>::max());
+    return 0;
 }
 
 int Silent() {
