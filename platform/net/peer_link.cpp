@@ -45,6 +45,8 @@ bool PeerLink::received(std::span<const std::uint8_t> datagram, Nanoseconds real
     if (verdict == Verdict::malformed || verdict == Verdict::refused) ++counts.malformed;
     if (verdict == Verdict::refused) ++refusedSinceValid;
     if (verdict != Verdict::valid) return false;
+    // Back from a silence: it hears from us at once.
+    if (realNow - lastValidAt > quietAfter) nextSendAt = std::min(nextSendAt, realNow);
     lastValidAt = std::max(lastValidAt, lifeShownAt);
     refusedSinceValid = 0;
     return true;
@@ -72,9 +74,11 @@ PeerLink::Verdict PeerLink::judge(const Message& message, const Refuse& refuse, 
 
 PeerLink::Verdict PeerLink::judge(const Message&, const Goodbye& goodbye, Nanoseconds) {
     if (!connected() || goodbye.secret != secret) return Verdict::malformed;
-    if (steps && !steps->acceptPeerLeft(goodbye.keyCount, goodbye.horizon)) return Verdict::refused;
+    // A peer whose program never started has no keys and no horizon to leave us.
+    const bool beforeItsStart = !peerStarted && goodbye.keyCount == 0 && goodbye.horizon == 0;
+    if (steps && !beforeItsStart && !steps->acceptPeerLeft(goodbye.keyCount, goodbye.horizon)) return Verdict::refused;
     if (goodbye.reason == GoodbyeReason::desync) ended = EndReason::desync;
-    if (!steps) ended = EndReason::peerLeft;
+    if (!steps || beforeItsStart) ended = EndReason::peerLeft;
     return Verdict::valid;
 }
 
@@ -208,7 +212,7 @@ void PeerLink::poll(Nanoseconds realNow) {
     if (realNow >= nextSendAt) {
         judgeLead(realNow);
         sendData(realNow);
-        nextSendAt = realNow + sendInterval;
+        nextSendAt = realNow + (realNow - lastValidAt > quietAfter ? quietSendInterval : sendInterval);
     }
 }
 

@@ -47,6 +47,11 @@ public:
     using Send = std::function<void(std::span<const std::uint8_t>)>;
 
     static constexpr Nanoseconds sendInterval = 10'000'000;
+    // A peer that has said nothing for quietAfter is sent to only every
+    // quietSendInterval: were it stopped, its receive buffer (a few seconds
+    // of packets at the full rate) keeps room for our goodbye.
+    static constexpr Nanoseconds quietAfter = 1'000'000'000;
+    static constexpr Nanoseconds quietSendInterval = 100'000'000;
     static constexpr Nanoseconds callInterval = 100'000'000;
     // A peer silent this long is gone, unless the session allows longer.
     static constexpr Nanoseconds silenceLimit = 5'000'000'000;

@@ -32,6 +32,8 @@ void ScriptedWebHost::clockAdvanced(Nanoseconds now) {
 void ScriptedWebHost::typeKeys(const std::vector<Keystroke>& keys) {
     if (!keyboard) return HeadlessHost::typeKeys(keys);
     typed.clear();
+    // The person at the keys sees what the program has drawn by now.
+    if (latch.latch()) display.show(latch.frame());
     browser::keysWanted(static_cast<int>(keys.size()));
     while (typed.size() < keys.size()) {
         // The other page hears from this one meanwhile, or it would think it gone.
