@@ -38,7 +38,7 @@ struct LobbyLimit {
 };
 constexpr LobbyLimit lobbyLimits[] = {
     {"frameBytes", 16 * 1024}, {"sdpChars", 12000}, {"candidateChars", 1000},
-    {"sdpMidChars", 32},       {"roomChars", 16},   {"hostChars", 45},
+    {"sdpMidChars", 32},       {"roomChars", 16},   {"hostChars", 45}, {"seatChars", 32},
 };
 
 }  // namespace platform::net

@@ -9,7 +9,7 @@ export const kinds = ['browser', 'desktop'];
 export const codeAlphabet = '23456789ABCDEFGHJKLMNPQRSTUVWXYZ';
 export const codeLength = 8;
 export const refusalReasons = ['unknown-room', 'full', 'other-kind', 'version', 'already-in-room', 'too-fast', 'too-many-rooms', 'busy'];
-export const limits = {frameBytes: 16384, sdpChars: 12000, candidateChars: 1000, sdpMidChars: 32, roomChars: 16, hostChars: 45};
+export const limits = {frameBytes: 16384, sdpChars: 12000, candidateChars: 1000, sdpMidChars: 32, roomChars: 16, hostChars: 45, seatChars: 32};
 // END lobby rules
 
 const printable = /^[\x20-\x7e]*$/;
@@ -26,6 +26,9 @@ const orNull = check => value => value === null || check(value);
 const clientTypes = {
   create: {version: isInteger(0, 1000), kind: isOneOf(kinds)},
   join: {version: isInteger(0, 1000), kind: isOneOf(kinds), room: isString(limits.roomChars)},
+  // A page's player back in its seat, shown by the seat's secret.
+  return: {version: isInteger(0, 1000), kind: isOneOf(kinds), room: isString(limits.roomChars),
+           seat: isString(limits.seatChars)},
   offer: {sdp: isNonEmptyString(limits.sdpChars, printableLines)},
   answer: {sdp: isNonEmptyString(limits.sdpChars, printableLines)},
   candidate: {

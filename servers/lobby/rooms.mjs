@@ -1,7 +1,9 @@
 // Where the rooms live: in this process's memory (one lobby process), or
 // in Redis (several processes, each reaching the others' connections by
 // publishing on their channels). A room holds its players as members,
-// "PROCESS/CONNECTION", and its player 1's kind.
+// "PROCESS/CONNECTION", and its player 1's kind, and each player's seat
+// secret: who shows it takes that player's place again (a page reloaded,
+// or back on the network).
 
 // One process: the rooms in a map, with their ends as timestamps.
 export class MemoryRooms {
@@ -9,22 +11,45 @@ export class MemoryRooms {
     this.rooms = new Map();
   }
 
-  async create(code, member, kind, seconds) {
+  async create(code, member, kind, seconds, seat) {
     this.sweep();
     if (this.rooms.has(code)) return false;
-    this.rooms.set(code, {one: member, kind, two: null, endsAt: Date.now() + seconds * 1000});
+    this.rooms.set(code, {one: member, kind, two: null, seats: [seat, null], endsAt: Date.now() + seconds * 1000});
     return true;
   }
 
   // {result: 'joined', peer} or {result: REASON}.
-  async join(code, member, kind, seconds) {
-    const room = this.rooms.get(code);
-    if (!room || room.endsAt <= Date.now()) return {result: 'unknown-room'};
+  async join(code, member, kind, seconds, seat) {
+    const room = this.live(code);
+    if (!room) return {result: 'unknown-room'};
     if (room.two) return {result: 'full'};
     if (room.kind !== kind) return {result: 'other-kind'};
     room.two = member;
+    room.seats[1] = seat;
     room.endsAt = Date.now() + seconds * 1000;
     return {result: 'joined', peer: room.one};
+  }
+
+  // The holder of `seat` comes back as `member`: {result: 'returned',
+  // player, peer (null while player 2's place is empty)} or {result: REASON}.
+  async reseat(code, seat, member) {
+    const room = this.live(code);
+    if (!room) return {result: 'unknown-room'};
+    const player = room.seats.indexOf(seat) + 1;
+    if (player === 0) return {result: 'full'};
+    room[player === 1 ? 'one' : 'two'] = member;
+    return {result: 'returned', player, peer: room[player === 1 ? 'two' : 'one']};
+  }
+
+  // Who holds each place now: {one, two}, or null for a room gone.
+  async holders(code) {
+    const room = this.live(code);
+    return room ? {one: room.one, two: room.two} : null;
+  }
+
+  live(code) {
+    const room = this.rooms.get(code);
+    return room && room.endsAt > Date.now() ? room : null;
   }
 
   async close(code) {
@@ -46,7 +71,7 @@ export class MemoryRooms {
 // processes can never both take a room's second place.
 const createScript = `
 if redis.call('EXISTS', KEYS[1]) == 1 then return 0 end
-redis.call('HSET', KEYS[1], 'one', ARGV[1], 'kind', ARGV[2])
+redis.call('HSET', KEYS[1], 'one', ARGV[1], 'kind', ARGV[2], 'seat1', ARGV[4])
 redis.call('EXPIRE', KEYS[1], ARGV[3])
 return 1`;
 const joinScript = `
@@ -54,9 +79,16 @@ local room = redis.call('HMGET', KEYS[1], 'one', 'kind', 'two')
 if not room[1] then return {'unknown-room'} end
 if room[3] then return {'full'} end
 if room[2] ~= ARGV[2] then return {'other-kind'} end
-redis.call('HSET', KEYS[1], 'two', ARGV[1])
+redis.call('HSET', KEYS[1], 'two', ARGV[1], 'seat2', ARGV[4])
 redis.call('EXPIRE', KEYS[1], ARGV[3])
 return {'joined', room[1]}`;
+const reseatScript = `
+local room = redis.call('HMGET', KEYS[1], 'seat1', 'seat2', 'one', 'two')
+if not room[1] then return {'unknown-room'} end
+local player = room[1] == ARGV[1] and 1 or (room[2] == ARGV[1] and 2 or 0)
+if player == 0 then return {'full'} end
+redis.call('HSET', KEYS[1], player == 1 and 'one' or 'two', ARGV[2])
+return {'returned', player, (player == 1 and room[4] or room[3]) or false}`;
 
 const roomKey = code => `zolt:room:${code}`;
 export const processChannel = process => `zolt:process:${process}`;
@@ -90,15 +122,26 @@ export class RedisRooms {
     this.subscriber = subscriber;
   }
 
-  async create(code, member, kind, seconds) {
-    const made = await this.client.eval(createScript, {keys: [roomKey(code)], arguments: [member, kind, String(seconds)]});
+  async create(code, member, kind, seconds, seat) {
+    const made = await this.client.eval(createScript,
+                                        {keys: [roomKey(code)], arguments: [member, kind, String(seconds), seat]});
     return made === 1;
   }
 
-  async join(code, member, kind, seconds) {
+  async join(code, member, kind, seconds, seat) {
     const [result, peer] = await this.client.eval(joinScript,
-                                                  {keys: [roomKey(code)], arguments: [member, kind, String(seconds)]});
+                                                  {keys: [roomKey(code)], arguments: [member, kind, String(seconds), seat]});
     return {result, peer};
+  }
+
+  async reseat(code, seat, member) {
+    const [result, player, peer] = await this.client.eval(reseatScript, {keys: [roomKey(code)], arguments: [seat, member]});
+    return {result, player, peer: peer || null};
+  }
+
+  async holders(code) {
+    const [one, two] = await this.client.hmGet(roomKey(code), ['one', 'two']);
+    return one ? {one, two: two || null} : null;
   }
 
   async close(code) {

@@ -24,6 +24,9 @@ export const defaultLimits = {
   badMessagesBeforeClose: 10,
   floodDropsBeforeClose: 100,
   pingSeconds: 30,
+  // A page's player whose connection closed (a reload, a lost network)
+  // keeps the seat this long; a little longer than the page's own wait.
+  awaySeconds: 150,
 };
 
 export class Lobby {
@@ -47,7 +50,7 @@ export class Lobby {
     this.roomsHere = 0;  // rooms this process made that are open
     this.counts = {
       connections: 0, refusedUpgrades: 0, malformed: 0, oversized: 0, flooded: 0, outOfPlace: 0, created: 0,
-      joined: 0, passedOn: 0, refused: {},
+      joined: 0, returned: 0, passedOn: 0, refused: {},
     };
     this.pinger = setInterval(() => this.ping(), this.limits.pingSeconds * 1000);
     this.pinger.unref();
@@ -66,6 +69,11 @@ export class Lobby {
       if (!connection.room || connection.player !== 1 || connection.peer) return;
       connection.peer = from;
       this.roomFilled(connection);
+    } else if (message.type === 'peer-returned') {
+      // The other seat's holder is now this member.
+      if (!connection.room) return;
+      if (connection.player === 1 && !connection.peer) this.roomFilled(connection);
+      connection.peer = from;
     } else if (connection.peer !== from) {
       return;  // not from this connection's peer: a room since closed
     } else if (message.type === 'peer-left') {
@@ -163,7 +171,7 @@ export class Lobby {
       const left = this.perAddress.get(address) - 1;
       if (left > 0) this.perAddress.set(address, left);
       else this.perAddress.delete(address);
-      connection.queue = connection.queue.then(() => this.leaveRoom(connection)).catch(() => {});
+      connection.queue = connection.queue.then(() => this.leaveRoom(connection, {away: !connection.thrownOut})).catch(() => {});
     });
     return connection;
   }
@@ -171,20 +179,27 @@ export class Lobby {
   // A malformed or misplaced message: dropped and counted; too many close.
   bad(connection, count) {
     this.counts[count]++;
-    if (++connection.bad >= this.limits.badMessagesBeforeClose) connection.socket.close(1008, 'bad messages');
+    if (++connection.bad >= this.limits.badMessagesBeforeClose) this.throwOut(connection, 'bad messages');
+  }
+
+  // Closed for its misbehaviour: its seat is not kept.
+  throwOut(connection, why) {
+    connection.thrownOut = true;
+    connection.socket.close(1008, why);
   }
 
   async received(connection, data, isBinary) {
     if (!this.connections.has(connection.id)) return;
     if (!connection.bucket.take()) {
       this.counts.flooded++;
-      if (++connection.floods >= this.limits.floodDropsBeforeClose) connection.socket.close(1008, 'flood');
+      if (++connection.floods >= this.limits.floodDropsBeforeClose) this.throwOut(connection, 'flood');
       return;
     }
     const message = isBinary ? null : parseClientMessage(data.toString('utf8'));
     if (!message) return this.bad(connection, 'malformed');
     if (message.type === 'create') return this.create(connection, message);
     if (message.type === 'join') return this.join(connection, message);
+    if (message.type === 'return') return this.comeBack(connection, message);
     if (message.type === 'leave') return this.leaveRoom(connection);
     if (!signalTypes.has(message.type) || !connection.peer) return this.bad(connection, 'outOfPlace');
     // An address to send to comes only from the lobby's own sight of a desktop.
@@ -192,6 +207,8 @@ export class Lobby {
     if (message.type === 'candidate' && ++connection.candidates > this.limits.candidatesPerConnection) {
       return this.bad(connection, 'outOfPlace');
     }
+    // Each new offer or answer starts a connection of its own, with its candidates.
+    if (message.type === 'offer' || message.type === 'answer') connection.candidates = 0;
     this.counts.passedOn++;
     await this.pass(connection.peer, this.member(connection), message);
   }
@@ -220,8 +237,9 @@ export class Lobby {
       return this.refuse(connection, 'too-many-rooms');
     }
     if (this.roomsHere >= this.limits.rooms) return this.refuse(connection, 'busy');
+    const seat = newSeat();
     let code = newCode();
-    while (!(await this.rooms.create(code, this.member(connection), message.kind, this.limits.waitSeconds))) {
+    while (!(await this.rooms.create(code, this.member(connection), message.kind, this.limits.waitSeconds, seat))) {
       code = newCode();
     }
     this.counts.created++;
@@ -230,7 +248,7 @@ export class Lobby {
     this.waitingByAddress.set(connection.address, (this.waitingByAddress.get(connection.address) || 0) + 1);
     connection.timer = setTimeout(() => this.expire(connection), this.limits.waitSeconds * 1000);
     const seconds = this.limits.waitSeconds + this.limits.lifeSeconds;
-    send(connection, {type: 'created', room: code, player: 1, waitSeconds: this.limits.waitSeconds,
+    send(connection, {type: 'created', room: code, player: 1, waitSeconds: this.limits.waitSeconds, seat,
                       ice: iceForRoom(this.ice, this.turn, code, seconds)});
   }
 
@@ -238,16 +256,35 @@ export class Lobby {
     const refusal = this.roomTryRefusal(connection, message);
     if (refusal) return this.refuse(connection, refusal);
     const code = normalCode(message.room);
+    const seat = newSeat();
     const found = code
-      ? await this.rooms.join(code, this.member(connection), message.kind, this.limits.lifeSeconds)
+      ? await this.rooms.join(code, this.member(connection), message.kind, this.limits.lifeSeconds, seat)
       : {result: 'unknown-room'};
     if (found.result !== 'joined') return this.refuse(connection, found.result);
     this.counts.joined++;
     Object.assign(connection, {room: code, player: 2, kind: message.kind, peer: found.peer});
     connection.timer = setTimeout(() => this.expire(connection), this.limits.lifeSeconds * 1000);
-    send(connection, {type: 'joined', room: code, player: 2, peerKind: message.kind,
+    send(connection, {type: 'joined', room: code, player: 2, peerKind: message.kind, seat,
                       ice: iceForRoom(this.ice, this.turn, code, this.limits.lifeSeconds)});
     await this.pass(found.peer, this.member(connection), {type: 'peer-joined', peerKind: message.kind});
+  }
+
+  // A page's player back in its seat; the other player, if there, is told.
+  async comeBack(connection, message) {
+    const refusal = this.roomTryRefusal(connection, message);
+    if (refusal) return this.refuse(connection, refusal);
+    const code = normalCode(message.room);
+    const found = code && message.kind === 'browser'
+      ? await this.rooms.reseat(code, message.seat, this.member(connection))
+      : {result: 'unknown-room'};
+    if (found.result !== 'returned') return this.refuse(connection, found.result);
+    this.counts.returned++;
+    if (found.player === 1) this.roomsHere++;
+    Object.assign(connection, {room: code, player: found.player, kind: message.kind, peer: found.peer});
+    connection.timer = setTimeout(() => this.expire(connection), this.limits.lifeSeconds * 1000);
+    send(connection, {type: 'returned', room: code, player: found.player, peerHere: Boolean(found.peer),
+                      ice: iceForRoom(this.ice, this.turn, code, this.limits.lifeSeconds)});
+    if (found.peer) await this.pass(found.peer, this.member(connection), {type: 'peer-returned'});
   }
 
   // Player 1's room has its player 2: it lives on as a match.
@@ -272,13 +309,32 @@ export class Lobby {
   }
 
   // The connection leaves its room (a leave, or its close): the room is
-  // closed and the other player told.
-  async leaveRoom(connection) {
+  // closed and the other player told. A page's connection that closed
+  // (`away`) keeps its seat for awaySeconds first, the other player told
+  // that it is away.
+  async leaveRoom(connection, {away = false} = {}) {
     if (!connection.room) return;
-    const {room, peer} = connection;
+    const {room, peer, player} = connection;
+    const member = this.member(connection);
     this.forgetRoom(connection);
+    if (away && connection.kind === 'browser') {
+      if (peer) await this.pass(peer, member, {type: 'peer-away'});
+      const timer = setTimeout(() => this.awayTooLong(room, player, member).catch(() => {}),
+                               this.limits.awaySeconds * 1000);
+      timer.unref();
+      return;
+    }
     await this.rooms.close(room);
-    if (peer) await this.pass(peer, this.member(connection), {type: 'peer-left'});
+    if (peer) await this.pass(peer, member, {type: 'peer-left'});
+  }
+
+  // The seat's holder did not come back: the room is closed.
+  async awayTooLong(room, player, member) {
+    const holders = await this.rooms.holders(room);
+    if (!holders || holders[player === 1 ? 'one' : 'two'] !== member) return;
+    await this.rooms.close(room);
+    const other = holders[player === 1 ? 'two' : 'one'];
+    if (other) await this.pass(other, member, {type: 'peer-left'});
   }
 
   forgetRoom(connection) {
@@ -302,6 +358,9 @@ export class Lobby {
 
 // What the limits per address count by: an IPv4 address, or an IPv6
 // address's /64, which one home or phone gets whole.
+// A seat's secret: only its page knows it.
+const newSeat = () => randomBytes(18).toString('base64url');
+
 export function addressKey(address) {
   if (address.startsWith('::ffff:')) return address.slice(7);
   if (!address.includes(':')) return address;

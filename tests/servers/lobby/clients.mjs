@@ -76,6 +76,7 @@ export class Client {
 
 export const create = {type: 'create', version: 1, kind: 'browser'};
 export const join = room => ({type: 'join', version: 1, kind: 'browser', room});
+export const comeBack = (room, seat) => ({type: 'return', version: 1, kind: 'browser', room, seat});
 
 // Two clients in one room: {one, two, room}.
 export async function pairInRoom(url, one = {}, two = {}) {

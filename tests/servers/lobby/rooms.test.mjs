@@ -3,7 +3,7 @@
 // rooms at once.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {Client, create, join, lobbyForTest, pairInRoom, sleep} from './clients.mjs';
+import {Client, comeBack, create, join, lobbyForTest, pairInRoom, sleep} from './clients.mjs';
 import {codeAlphabet} from '../../../servers/lobby/messages.mjs';
 
 let lobby;
@@ -22,8 +22,9 @@ test('a room: its code, the join by code in any case and with a dash, signaling 
   const two = await Client.open(lobby.socketUrl);
   two.send(join(`${created.room.slice(0, 4)}-${created.room.slice(4)}`.toLowerCase()));
   const joined = await two.next('joined');
-  assert.deepEqual({...joined, ice: undefined},
-                   {type: 'joined', room: created.room, player: 2, peerKind: 'browser', ice: undefined});
+  assert.deepEqual({...joined, ice: undefined, seat: undefined},
+                   {type: 'joined', room: created.room, player: 2, peerKind: 'browser', ice: undefined, seat: undefined});
+  assert.match(joined.seat, /^[\w-]{24}$/);
   assert.deepEqual(await one.next('peer-joined'), {type: 'peer-joined', peerKind: 'browser'});
 
   const signals = [
@@ -49,11 +50,49 @@ test('a room: its code, the join by code in any case and with a dash, signaling 
   await Promise.all([one.close(), two.close(), late.close()]);
 });
 
-test('a closed connection is a leave: the other player is told at once', async () => {
-  const {one, two} = await pairInRoom(lobby.socketUrl);
-  await one.close();
-  assert.deepEqual(await two.next(), {type: 'peer-left'});
+test('a page whose connection closes keeps its seat: the other is told, the seat\'s secret alone takes it back', async () => {
+  const quick = await lobbyForTest({limits: {awaySeconds: 0.5}});
+  const one = await Client.open(quick.socketUrl);
+  one.send(create);
+  const {room, seat} = await one.next('created');
+  const two = await Client.open(quick.socketUrl);
+  two.send(join(room));
+  const joined = await two.next('joined');
+  await one.next('peer-joined');
+  assert.notEqual(joined.seat, seat);
   await two.close();
+  assert.deepEqual(await one.next(), {type: 'peer-away'});
+  // A stranger with a made-up secret takes nothing.
+  const stranger = await Client.open(quick.socketUrl);
+  stranger.send(comeBack(room, 'x'.repeat(24)));
+  assert.deepEqual(await stranger.next(), {type: 'refused', reason: 'full'});
+  await stranger.close();
+  // The friend's page back: both are told.
+  const back = await Client.open(quick.socketUrl);
+  back.send(comeBack(room, joined.seat));
+  assert.deepEqual({...(await back.next()), ice: undefined},
+                   {type: 'returned', room, player: 2, peerHere: true, ice: undefined});
+  assert.deepEqual(await one.next(), {type: 'peer-returned'});
+  // Then player 1's, while player 2's is away: they signal again.
+  await one.close();
+  assert.deepEqual(await back.next(), {type: 'peer-away'});
+  const oneAgain = await Client.open(quick.socketUrl);
+  oneAgain.send(comeBack(room, seat));
+  assert.equal((await oneAgain.next('returned')).peerHere, true);
+  assert.deepEqual(await back.next(), {type: 'peer-returned'});
+  oneAgain.send({type: 'offer', sdp: 'v=0'});
+  assert.deepEqual(await back.next(), {type: 'offer', sdp: 'v=0'});
+  back.send({type: 'ready'});
+  assert.deepEqual(await oneAgain.next(), {type: 'ready'});
+  // Away too long, the room is gone.
+  await back.close();
+  assert.deepEqual(await oneAgain.next(), {type: 'peer-away'});
+  assert.deepEqual(await oneAgain.next('peer-left', 3000), {type: 'peer-left'});
+  const late = await Client.open(quick.socketUrl);
+  late.send(comeBack(room, joined.seat));
+  assert.deepEqual(await late.next(), {type: 'refused', reason: 'unknown-room'});
+  await Promise.all([oneAgain.close(), late.close()]);
+  await quick.stop();
 });
 
 test('a room waits for its second player only so long, then says so and is gone', async () => {

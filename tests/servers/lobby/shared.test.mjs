@@ -3,7 +3,7 @@
 // room at once on two lobbies give it one player 2.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {Client, create, join, lobbyForTest, startRedis} from './clients.mjs';
+import {Client, comeBack, create, join, lobbyForTest, startRedis} from './clients.mjs';
 
 let redis;
 let lobbies;
@@ -16,20 +16,30 @@ after(async () => {
   await redis.stop();
 });
 
-test('a room made on one lobby is joined on the other; signaling and the leave cross between them', async () => {
+test('a room made on one lobby is joined on the other; signaling, a page\'s return to its seat and the leave cross between them', async () => {
   const one = await Client.open(lobbies[0].socketUrl);
   one.send(create);
   const {room} = await one.next('created');
   const two = await Client.open(lobbies[1].socketUrl);
   two.send(join(room));
-  assert.equal((await two.next()).type, 'joined');
+  const {seat} = await two.next('joined');
   assert.deepEqual(await one.next(), {type: 'peer-joined', peerKind: 'browser'});
   one.send({type: 'offer', sdp: 'v=0'});
   assert.deepEqual(await two.next(), {type: 'offer', sdp: 'v=0'});
   two.send({type: 'answer', sdp: 'v=0'});
   assert.deepEqual(await one.next(), {type: 'answer', sdp: 'v=0'});
+  // Player 2's page reloaded, back on the other process by its seat.
   await two.close();
+  assert.deepEqual(await one.next(), {type: 'peer-away'});
+  const back = await Client.open(lobbies[0].socketUrl);
+  back.send(comeBack(room, seat));
+  assert.equal((await back.next('returned')).player, 2);
+  assert.deepEqual(await one.next(), {type: 'peer-returned'});
+  one.send({type: 'offer', sdp: 'v=1'});
+  assert.deepEqual(await back.next(), {type: 'offer', sdp: 'v=1'});
+  back.send({type: 'leave'});
   assert.deepEqual(await one.next(), {type: 'peer-left'});
+  await back.close();
   const late = await Client.open(lobbies[0].socketUrl);
   late.send(join(room));
   assert.deepEqual(await late.next(), {type: 'refused', reason: 'unknown-room'});
