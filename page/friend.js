@@ -62,6 +62,7 @@
       element('friend-match').textContent = text;
     },
     ended(text) {
+      over = true;
       state.endedWith = text;
       say(`${text} Back to the title: both players at this keyboard.`);
     },
@@ -122,10 +123,13 @@
   const isText = most => value => typeof value === 'string' && value.length <= most;
   const checks = {
     created: {room: value => normalCode(value) === value, player: value => value === 1, waitSeconds: Number.isFinite,
-              ice: value => typeof value === 'object' && value !== null},
+              seat: isText(limits.seatChars), ice: value => typeof value === 'object' && value !== null},
     joined: {room: value => normalCode(value) === value, player: value => value === 2, peerKind: isText(16),
-             ice: value => typeof value === 'object' && value !== null},
+             seat: isText(limits.seatChars), ice: value => typeof value === 'object' && value !== null},
+    returned: {room: value => value === state.room, player: value => value === state.player,
+               peerHere: value => typeof value === 'boolean', ice: value => typeof value === 'object' && value !== null},
     'peer-joined': {peerKind: isText(16)},
+    'peer-away': {}, 'peer-returned': {},
     offer: {sdp: isText(limits.sdpChars)},
     answer: {sdp: isText(limits.sdpChars)},
     candidate: {candidate: isText(limits.candidateChars),
@@ -159,13 +163,22 @@
     };
   };
 
-  const lobby = new WebSocket(`${location.protocol === 'https:' ? 'wss:' : 'ws:'}//${location.host}/lobby`);
+  let lobby = null;
   const toLobby = message => {
     if (lobby.readyState === WebSocket.OPEN) lobby.send(JSON.stringify(message));
   };
   let connection = null;
   let remoteSet = false;
   const earlyCandidates = [];
+  // To meet again: the seat's secret, the room's ICE configuration, and
+  // when player 1 last offered a connection.
+  let seat = null;
+  let roomIce = null;
+  let offeredAt = -Infinity;
+  let over = false;  // the match with the friend has ended for good
+  const channelLive = () => Module.zoltPeer.channel !== null;
+  // A connection made anew waits this long for its channel before another.
+  const offerPatienceMs = 5000;
 
   function startProgram() {
     if (!state.channelOpen || !window.zoltFriend.runtimeReady || state.started || playingHere) return;
@@ -176,6 +189,11 @@
   function openChannel(channel) {
     channel.addEventListener('open', () => {
       Module.zoltPeer.attach(channel);
+      if (state.channelOpen) {
+        state.reconnected = (state.reconnected || 0) + 1;
+        say('Your friend is back: the match goes on.');
+        return;
+      }
       state.channelOpen = true;
       state.channelOpenAt = performance.now();
       toLobby({type: 'ready'});
@@ -187,6 +205,10 @@
   }
 
   function connect(ice) {
+    if (connection) connection.close();
+    remoteSet = false;
+    earlyCandidates.length = 0;
+    roomIce = ice;
     connection = new RTCPeerConnection(iceConfiguration(ice));
     window.zoltFriend.connection = connection;
     connection.addEventListener('icecandidate', ({candidate}) => {
@@ -210,6 +232,22 @@
     });
   }
 
+  // Player 1 offers a connection: when the friend comes, and again each
+  // time the way to the friend is lost and found.
+  async function offer() {
+    offeredAt = performance.now();
+    connect(roomIce);
+    openChannel(connection.createDataChannel('zoltbikes', {ordered: false, maxRetransmits: 0}));
+    await connection.setLocalDescription(await connection.createOffer());
+    toLobby({type: 'offer', sdp: connection.localDescription.sdp});
+  }
+
+  // While the match goes on without a channel (a network lost, the
+  // friend's page away), player 2 asks player 1 for a connection anew.
+  setInterval(() => {
+    if (state.player === 2 && state.started && !over && !channelLive()) toLobby({type: 'ready'});
+  }, 3000);
+
   async function remoteDescription(description) {
     await connection.setRemoteDescription(description);
     remoteSet = true;
@@ -221,6 +259,7 @@
       case 'created': {
         state.player = 1;
         state.room = message.room;
+        seat = message.seat;
         element('friend-room').hidden = false;
         element('friend-code').textContent = shownCode(message.room);
         element('friend-link').value = `${location.origin}${location.pathname}#room=${message.room}`;
@@ -232,6 +271,7 @@
       case 'joined':
         state.player = 2;
         state.room = message.room;
+        seat = message.seat;
         say('In the room: connecting to your friend\'s browser…');
         dispatchEvent(new Event('zoltroom'));
         connect(message.ice);
@@ -239,13 +279,23 @@
       case 'peer-joined': {
         if (state.player !== 1 || connection.localDescription) return drop();
         say('Your friend is in the room: connecting to their browser…');
-        openChannel(connection.createDataChannel('zoltbikes', {ordered: false, maxRetransmits: 0}));
-        await connection.setLocalDescription(await connection.createOffer());
-        toLobby({type: 'offer', sdp: connection.localDescription.sdp});
+        await offer();
         break;
       }
+      case 'returned':
+        roomIce = message.ice;
+        if (message.peerHere && state.player === 1) await offer();
+        break;
+      case 'peer-away':
+        if (!over) say('Your friend\'s page lost the lobby: the match waits for them to come back.');
+        break;
+      case 'peer-returned':
+        if (state.player === 1) await offer();
+        break;
       case 'offer':
-        if (state.player !== 2 || remoteSet) return drop();
+        if (state.player !== 2) return drop();
+        // Each offer is a connection of its own: a way found anew.
+        if (remoteSet) connect(roomIce);
         await remoteDescription({type: 'offer', sdp: message.sdp});
         await connection.setLocalDescription(await connection.createAnswer());
         toLobby({type: 'answer', sdp: connection.localDescription.sdp});
@@ -262,8 +312,12 @@
         break;
       }
       case 'ready':
+        // Player 2 without a channel: a connection anew, unless one is on its way.
+        if (state.player === 1 && state.started && !over && !channelLive() &&
+            performance.now() - offeredAt > offerPatienceMs) await offer();
         break;
       case 'peer-left':
+        over = true;
         if (state.started) Module.zoltPeer.gone();
         else {
           say('Your friend left the room before the game started. Meanwhile, play here.');
@@ -275,6 +329,11 @@
         playHere();
         break;
       case 'refused':
+        // A seat not taken back: the match cannot go on.
+        if (seat && state.started) {
+          over = true;
+          Module.zoltPeer.gone();
+        }
         say(`${refusals[message.reason]} Meanwhile, play here.`);
         playHere();
         break;
@@ -284,23 +343,34 @@
     state.dropped += 1;
   };
 
-  lobby.addEventListener('open', () => {
-    say('Reaching the lobby…');
-    toLobby(creating ? {type: 'create', version: protocolVersion, kind: 'browser'}
-                     : {type: 'join', version: protocolVersion, kind: 'browser', room: normalCode(linkRoom)});
-  });
+  // The lobby, and again after its connection is lost while in a room:
+  // the seat's secret takes this page's place back.
+  const lobbyRetryMs = 2000;
   let queue = Promise.resolve();
-  lobby.addEventListener('message', event => {
-    const message = typeof event.data === 'string' ? checked(event.data) : null;
-    if (!message) return drop();
-    queue = queue.then(() => heard(message)).catch(drop);
-  });
-  lobby.addEventListener('close', () => {
-    if (!state.channelOpen && !state.room) {
-      say('The lobby cannot be reached: is the page served by the lobby? Meanwhile, play here.');
-      playHere();
-    }
-  });
+  function openLobby() {
+    const socket = new WebSocket(`${location.protocol === 'https:' ? 'wss:' : 'ws:'}//${location.host}/lobby`);
+    lobby = socket;
+    socket.addEventListener('open', () => {
+      if (seat) return toLobby({type: 'return', version: protocolVersion, kind: 'browser', room: state.room, seat});
+      say('Reaching the lobby…');
+      toLobby(creating ? {type: 'create', version: protocolVersion, kind: 'browser'}
+                       : {type: 'join', version: protocolVersion, kind: 'browser', room: normalCode(linkRoom)});
+    });
+    socket.addEventListener('message', event => {
+      const message = typeof event.data === 'string' ? checked(event.data) : null;
+      if (!message) return drop();
+      queue = queue.then(() => heard(message)).catch(drop);
+    });
+    socket.addEventListener('close', () => {
+      if (seat && !over) {
+        setTimeout(openLobby, lobbyRetryMs);
+      } else if (!state.channelOpen && !state.room) {
+        say('The lobby cannot be reached: is the page served by the lobby? Meanwhile, play here.');
+        playHere();
+      }
+    });
+  }
+  openLobby();
 
   // The program may be ready before the channel is open, or after.
   window.zoltFriend.whenReady = start => {

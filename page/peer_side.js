@@ -2,7 +2,8 @@
 // it: datagrams queued as they arrive (a bounded queue; beyond it, and
 // beyond a datagram's size, they are dropped and counted), each arrival
 // waking the program. The page's friend module attaches the channel once
-// it is open, and says when the other page is gone.
+// it is open, again on each channel found anew, and says when the other
+// page is gone for good.
 Module.zoltPeer = (() => {
   const mostQueued = 512;
   const largest = 2048;
@@ -14,6 +15,7 @@ Module.zoltPeer = (() => {
     stats: {sent: 0, received: 0, bytesSent: 0, bytesReceived: 0, dropped: 0},
 
     attach(channel) {
+      if (peer.channel && peer.channel !== channel) peer.channel.close();
       peer.channel = channel;
       channel.binaryType = 'arraybuffer';
       channel.addEventListener('message', event => {
@@ -28,7 +30,11 @@ Module.zoltPeer = (() => {
         peer.queue.push(new Uint8Array(event.data));
         Module.zoltHost.wake();
       });
-      channel.addEventListener('close', () => peer.gone());
+      // A channel lost is no end: the friend's page may find its way back
+      // on a channel of its own (the page's friend module attaches it).
+      channel.addEventListener('close', () => {
+        if (peer.channel === channel) peer.channel = null;
+      });
     },
     // The program's words for the page beside the canvas.
     status(text) {

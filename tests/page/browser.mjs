@@ -151,7 +151,7 @@ export async function typeScriptKeys(page, script, pressKeys = pressOnKeyboard) 
   for (const keys of keyCommands(script)) {
     // Polled, not on animation frames, which a hidden page has none of.
     await page.waitForFunction(n => window.zoltTest.keysWanted > n || window.zoltTest.exitCode !== null,
-                               {timeout: 60000, polling: 100}, typed);
+                               {timeout: 180000, polling: 100}, typed);
     await pressKeys(page, keys);
     typed += keys.length;
   }

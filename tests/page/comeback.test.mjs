@@ -1,9 +1,11 @@
 // Two pages, each in a browser of its own, through a lobby on 127.0.0.1:
-// matches that survive what people do meanwhile. A tab hidden while the
-// friend joins, or in the middle of the match: the other page waits, says
-// why, and the match goes on to its end as the runner replays it.
+// matches that survive what people and networks do meanwhile. A tab hidden
+// while the friend joins, or in the middle of the match; the relay between
+// them stopped for 30 s: the other page waits, says why, and the match goes
+// on to its end as the runner replays it.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
+import {startTurn} from '../servers/lobby/services.mjs';
 import {sleep, waitUntil} from './browser.mjs';
 import {hideTab, lobbyServing, matchWords, meet, openAt, playWholeMatch, twoBrowsers} from './friend_support.mjs';
 
@@ -54,4 +56,36 @@ test('mid-match the friend\'s tab is hidden for 20 s: the maker\'s page says why
     await comeBack();
   });
   await Promise.all([one.page.close(), two.page.close()]);
+});
+
+test('mid-match the relay between the two pages stops forwarding for 30 s: they find each other again and play on', async () => {
+  const turn = await startTurn();
+  const relayed = await lobbyServing(turn.lobbyOptions);
+  try {
+    const {one, two} = await meet(browsers.browsers, [relayed.url, relayed.url], 'test');
+    let gap;
+    await playWholeMatch(one, two, async () => {
+      await two.page.waitForFunction(() => window.zoltTest.keysWanted >= 2, {timeout: 30000, polling: 100});
+      turn.freeze();
+      const cutAt = Date.now();
+      assert.ok(await waitUntil(async () => (await matchWords(one.page)).startsWith('Waiting for your friend: 1:'), 20000),
+                `the maker's page says: ${await matchWords(one.page)}`);
+      await sleep(30000 - (Date.now() - cutAt));
+      turn.thaw();
+      const thawedAt = Date.now();
+      await two.page.waitForFunction(() => window.zoltFriend.state.reconnected || !window.zoltFriend.connection ||
+                                           window.zoltFriend.connection.connectionState === 'connected',
+                                     {timeout: 60000, polling: 100});
+      await one.page.waitForFunction(() => Module.zoltHost.stats.virtualMs > 0 && document.getElementById('friend-match')
+                                               .textContent.indexOf('Waiting') !== 0, {timeout: 60000, polling: 100});
+      gap = {cut: 30, backMs: Date.now() - thawedAt,
+             reconnected: await two.page.evaluate(() => window.zoltFriend.state.reconnected || 0)};
+    });
+    console.log(`relay stopped 30 s: playing again ${gap.backMs} ms after it forwarded again ` +
+                `(${gap.reconnected ? 'on a new connection' : 'on the same connection'})`);
+    await Promise.all([one.page.close(), two.page.close()]);
+  } finally {
+    await relayed.stop();
+    await turn.stop();
+  }
 });

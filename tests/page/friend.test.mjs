@@ -51,7 +51,7 @@ test('the same match through a TURN relay alone (coturn as deployed, the room\'s
   }
 });
 
-test('a live match: the link opened, the title on both, Enter starts it; one page closed, the other says so', async () => {
+test('a live match: the link opened, the title on both, Enter starts it; one page closed, the other waits, counting down, until Esc', async () => {
   const {one, two, openedAt} = await meet(browsers.browsers, [lobby.url, lobby.url]);
   for (const side of [one, two]) assert.ok(await waitForPicture(side.page, title), 'the title on both pages');
   await one.page.keyboard.press('Enter');
@@ -64,10 +64,16 @@ test('a live match: the link opened, the title on both, Enter starts it; one pag
                                    {timeout: 5000});
   await third.page.close();
 
+  // The friend's page closed: this one waits for it, counting down, until
+  // its player stops waiting.
   await sleep(1500);
   await two.page.close();
   await one.page.waitForFunction(
-      () => document.getElementById('friend-status').textContent.startsWith('The other player left the match.'),
+      () => document.getElementById('friend-match').textContent.startsWith('Waiting for your friend: 1:5'),
+      {timeout: 10000});
+  await one.page.keyboard.press('Escape');
+  await one.page.waitForFunction(
+      () => document.getElementById('friend-status').textContent.startsWith('You stopped waiting for the other player.'),
       {timeout: 5000});
   assert.ok(await waitForPicture(one.page, title, 10000), 'back to the title');
   assert.deepEqual(one.log.errors, []);

@@ -49,8 +49,12 @@ async function startService(command, args, folder, ready) {
   });
   return {
     output,
+    // Stops the service where it stands (nothing read, nothing forwarded), and lets it go on.
+    freeze: () => child.kill('SIGSTOP'),
+    thaw: () => child.kill('SIGCONT'),
     async stop() {
       if (child.exitCode === null) {
+        child.kill('SIGCONT');
         child.kill();
         await new Promise(done => child.once('exit', done));
       }
