@@ -38,6 +38,7 @@ platform/input       platform/machine platform/realtime
 platform/realtime    $core platform/display
 platform/headless    $core platform/bots platform/net platform/realtime platform/options
 platform/net         platform/files platform/machine platform/realtime
+platform/net/webrtc  platform/machine platform/realtime
 platform/options     $core platform/net platform/realtime
 platform/sdl         $core $realtime platform/bots platform/net platform/options
 platform/web         $core $realtime platform/headless platform/net platform/options
@@ -62,9 +63,9 @@ tests/platform/display   $core platform/display tests/support
 tests/platform/input     $core platform/input tests/support
 tests/platform/realtime  $core platform/realtime tests/support
 tests/platform/sdl   $core platform/sdl platform/options tests/support
-tests/platform/net   $core platform/net platform/realtime
-tests/platform/web   $core platform/web
-tests/net_tools      platform/machine platform/net platform/realtime
+tests/platform/net   $core platform/net platform/realtime tests/support
+tests/platform/web   $core platform/input platform/web tests/support
+tests/net_tools      platform/machine platform/net platform/net/webrtc platform/realtime
 tests/fuzz           $core platform/headless platform/net platform/sdl
 tests/e2e            $core platform/display platform/realtime
 servers              platform/files platform/net

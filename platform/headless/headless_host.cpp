@@ -117,8 +117,11 @@ bool HeadlessHost::stepCommand(const script::Command& step, bool programWaiting)
         if (blocked && !live) advanceClockTo(deadline);
         if (now() < deadline) return false;
         scriptTime = std::max(scriptTime, deadline);
-        for (const Keystroke key : step.keys) {
-            step.kind == script::CommandKind::botKey ? pushComputerKeystroke(key) : pushKeystroke(key);
+        if (step.kind == script::CommandKind::botKey) {
+            for (const Keystroke key : step.keys) pushComputerKeystroke(key);
+        } else {
+            // Typed as a key line's are: into a live session, whose peer must see them too.
+            HeadlessHost::typeKeys(step.keys);
         }
         return true;
     case script::CommandKind::untilKey:

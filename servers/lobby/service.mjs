@@ -7,6 +7,7 @@ import {WebSocketServer} from 'ws';
 import {newCode} from './codes.mjs';
 import {Bucket, BucketMap} from './buckets.mjs';
 import {limits as messageLimits, normalCode, parseClientMessage, protocolVersion, signalTypes} from './messages.mjs';
+import {iceForRoom} from './turn.mjs';
 
 export const defaultLimits = {
   messagesPerSecond: 20,
@@ -27,11 +28,15 @@ export const defaultLimits = {
 
 export class Lobby {
   // rooms: MemoryRooms or RedisRooms (made with this lobby's deliver); ice:
-  // what RTCPeerConnection takes; origins: allowed besides the lobby's own.
-  constructor({rooms, processId, ice = {iceServers: [], iceTransportPolicy: 'all'}, origins = [], limits = {}}) {
+  // what RTCPeerConnection takes; turn: {urls, secret} of a relay whose
+  // credentials each room gets its own of; origins: allowed besides the
+  // lobby's own.
+  constructor({rooms, processId, ice = {iceServers: [], iceTransportPolicy: 'all'}, turn = null, origins = [],
+               limits = {}}) {
     this.rooms = rooms;
     this.processId = processId;
     this.ice = ice;
+    this.turn = turn;
     this.origins = new Set(origins);
     this.limits = {...defaultLimits, ...limits};
     this.sockets = new WebSocketServer({noServer: true, maxPayload: messageLimits.frameBytes});
@@ -224,7 +229,9 @@ export class Lobby {
     Object.assign(connection, {room: code, player: 1, kind: message.kind, waiting: true});
     this.waitingByAddress.set(connection.address, (this.waitingByAddress.get(connection.address) || 0) + 1);
     connection.timer = setTimeout(() => this.expire(connection), this.limits.waitSeconds * 1000);
-    send(connection, {type: 'created', room: code, player: 1, waitSeconds: this.limits.waitSeconds, ice: this.ice});
+    const seconds = this.limits.waitSeconds + this.limits.lifeSeconds;
+    send(connection, {type: 'created', room: code, player: 1, waitSeconds: this.limits.waitSeconds,
+                      ice: iceForRoom(this.ice, this.turn, code, seconds)});
   }
 
   async join(connection, message) {
@@ -238,7 +245,8 @@ export class Lobby {
     this.counts.joined++;
     Object.assign(connection, {room: code, player: 2, kind: message.kind, peer: found.peer});
     connection.timer = setTimeout(() => this.expire(connection), this.limits.lifeSeconds * 1000);
-    send(connection, {type: 'joined', room: code, player: 2, peerKind: message.kind, ice: this.ice});
+    send(connection, {type: 'joined', room: code, player: 2, peerKind: message.kind,
+                      ice: iceForRoom(this.ice, this.turn, code, this.limits.lifeSeconds)});
     await this.pass(found.peer, this.member(connection), {type: 'peer-joined', peerKind: message.kind});
   }
 

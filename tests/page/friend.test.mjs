@@ -31,9 +31,9 @@ test('a whole match between two pages, each typing its own player\'s keys, as th
   await Promise.all([one.page.close(), two.page.close()]);
 });
 
-test('the same match through a TURN relay alone (coturn, ICE policy relay)', async () => {
+test('the same match through a TURN relay alone (coturn as deployed, the room\'s own credentials, ICE policy relay)', async () => {
   const turn = await startTurn();
-  const relayed = await lobbyServing({ice: turn.ice});
+  const relayed = await lobbyServing(turn.lobbyOptions);
   try {
     const {one, two, connectMs} = await meet(browsers.browsers, [relayed.url, relayed.url], 'test');
     const figures = await playWholeMatch(one, two);

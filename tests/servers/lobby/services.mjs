@@ -1,12 +1,16 @@
 // The real services the lobby's tests start for themselves, each on free
 // ports of 127.0.0.1 with its files in a fresh folder: redis-server, and
-// coturn's turnserver as a TURN relay that counts what it relays.
+// coturn's turnserver as the relay the deployment sets up.
 import {spawn} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {createServer} from 'node:net';
 import {createSocket} from 'node:dgram';
+import {randomBytes} from 'node:crypto';
 import {tmpdir} from 'node:os';
-import {join} from 'node:path';
+import {dirname, join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 
 // A port free for TCP and UDP both, as turnserver takes one for both.
 export async function freePort() {
@@ -65,22 +69,31 @@ export async function startRedis() {
   return {...service, url: `redis://127.0.0.1:${port}`};
 }
 
-// A TURN relay with one user; `ice` is what the lobby hands the pages to
-// go through it alone. relayed() adds up the bytes its closed sessions
-// reported, both ways.
+// coturn as deploy/turnserver.conf sets it up, on loopback: it listens on
+// 127.0.0.1 and relays from `relayAddress`, which stands for the relay's
+// public address and so is the one loopback peer allowed (as the players'
+// relayed candidates are, when both go through it). `lobbyOptions` make a
+// lobby hand each room its own credentials for it, relayed only. relayed()
+// adds up the bytes its closed sessions reported, both ways.
 export async function startTurn() {
   const port = await freePort();
   const folder = mkdtempSync(join(tmpdir(), 'zolt-turn-'));
+  const secret = randomBytes(24).toString('base64');
+  const relayAddress = '127.0.0.2';
   const service = await startService('turnserver', [
-    '-n', '--listening-ip=127.0.0.1', '--relay-ip=127.0.0.1', `--listening-port=${port}`, '--user=zolt:relay-secret',
-    '--realm=zoltbikes', '--lt-cred-mech', '--no-tls', '--no-dtls', '--allow-loopback-peers', '--no-cli',
-    `--pidfile=${join(folder, 'turnserver.pid')}`, `--db=${join(folder, 'turndb')}`, '--log-file=stdout',
-    '--simple-log', '--verbose',
+    '-c', join(root, 'deploy/turnserver.conf'), '--listening-ip=127.0.0.1', `--relay-ip=${relayAddress}`,
+    `--listening-port=${port}`, `--static-auth-secret=${secret}`, '--no-tls', '--no-dtls',
+    // Loopback peers at all (the test's relay lives there), then only the relay's own.
+    '--allow-loopback-peers', `--allowed-peer-ip=${relayAddress}`,
+    `--pidfile=${join(folder, 'turnserver.pid')}`, `--db=${join(folder, 'turndb')}`, '--verbose',
   ], folder, /Total General servers/);
+  const urls = [`turn:127.0.0.1:${port}?transport=udp`];
   return {
     ...service,
-    ice: {iceServers: [{urls: `turn:127.0.0.1:${port}?transport=udp`, username: 'zolt', credential: 'relay-secret'}],
-          iceTransportPolicy: 'relay'},
+    port,
+    relayAddress,
+    secret,
+    lobbyOptions: {turn: {urls, secret}, ice: {iceServers: [], iceTransportPolicy: 'relay'}},
     relayed() {
       let bytes = 0;
       let sessions = 0;
