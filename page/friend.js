@@ -6,7 +6,13 @@
 // counted; none of it is ever shown: the page says only its own words.
 'use strict';
 (() => {
-  const alphabet = '23456789ABCDEFGHJKLMNPQRSTUVWXYZ';
+  // BEGIN lobby rules: written from platform/net/lobby_rules.h by ZOLT_UPDATE_GOLDENS=1 ctest -R LobbyRules
+  const protocolVersion = 1;
+  const codeAlphabet = '23456789ABCDEFGHJKLMNPQRSTUVWXYZ';
+  const codeLength = 8;
+  const refusalReasons = ['unknown-room', 'full', 'other-kind', 'version', 'already-in-room', 'too-fast', 'too-many-rooms', 'busy'];
+  const limits = {frameBytes: 16384, sdpChars: 12000, candidateChars: 1000, sdpMidChars: 32, roomChars: 16, hostChars: 45};
+  // END lobby rules
   const query = new URLSearchParams(location.search);
   const linkRoom = new URLSearchParams(location.hash.slice(1)).get('room');
   const creating = query.get('friend') === 'create';
@@ -14,7 +20,7 @@
   const statusLine = element('friend-status');
   const normalCode = text => {
     const code = String(text).toUpperCase().replace(/-/g, '');
-    return code.length === 8 && [...code].every(letter => alphabet.includes(letter)) ? code : null;
+    return code.length === codeLength && [...code].every(letter => codeAlphabet.includes(letter)) ? code : null;
   };
   const shownCode = code => `${code.slice(0, 4)}-${code.slice(4)}`;
   // What a player types or pastes into Room code: the code, spaced or not,
@@ -120,12 +126,13 @@
     joined: {room: value => normalCode(value) === value, player: value => value === 2, peerKind: isText(16),
              ice: value => typeof value === 'object' && value !== null},
     'peer-joined': {peerKind: isText(16)},
-    offer: {sdp: isText(12000)},
-    answer: {sdp: isText(12000)},
-    candidate: {candidate: isText(1000), sdpMid: value => value === null || isText(32)(value),
+    offer: {sdp: isText(limits.sdpChars)},
+    answer: {sdp: isText(limits.sdpChars)},
+    candidate: {candidate: isText(limits.candidateChars),
+                sdpMid: value => value === null || isText(limits.sdpMidChars)(value),
                 sdpMLineIndex: value => value === null || (Number.isInteger(value) && value >= 0 && value < 16)},
     ready: {}, 'peer-left': {}, expired: {},
-    refused: {reason: value => Object.hasOwn(refusals, value)},
+    refused: {reason: value => refusalReasons.includes(value)},
   };
   const checked = text => {
     let message;
@@ -279,8 +286,8 @@
 
   lobby.addEventListener('open', () => {
     say('Reaching the lobby…');
-    toLobby(creating ? {type: 'create', version: 1, kind: 'browser'}
-                     : {type: 'join', version: 1, kind: 'browser', room: normalCode(linkRoom)});
+    toLobby(creating ? {type: 'create', version: protocolVersion, kind: 'browser'}
+                     : {type: 'join', version: protocolVersion, kind: 'browser', room: normalCode(linkRoom)});
   });
   let queue = Promise.resolve();
   lobby.addEventListener('message', event => {

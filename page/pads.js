@@ -2,7 +2,8 @@
 // frame, plugged and unplugged at any time; the program's pad steering
 // (the first pad plays player 2, a second player 1; left and right on the
 // d-pad, the shoulders or the left stick type the player's steering keys,
-// with repeat; south and start type Enter, east Esc). Around it, the page's
+// with repeat; south and start type Enter, east Esc), its buttons bound as
+// the window binds them (platform/input/pad_buttons.h). Around it, the page's
 // own: the first press starts the sound, the menus have buttons of their
 // own, and east at the title goes back but never out of the game.
 'use strict';
@@ -10,17 +11,21 @@
   const page = window.zoltPage;
   if (!page || !navigator.getGamepads) return;
   const note = document.getElementById('pads-note');
-  // PadSteering's controls, by the standard mapping's buttons.
+  // PadSteering's controls by number, each with the standard mapping's
+  // buttons bound to it, and zolt_pad's events.
+  // BEGIN pad bindings: written from platform/input/pad_buttons.h by ZOLT_UPDATE_GOLDENS=1 ctest -R PageTables
   const controls = [
-    {control: 0, buttons: [14, 4]},  // left: d-pad left, left shoulder
-    {control: 1, buttons: [15, 5]},  // right: d-pad right, right shoulder
-    {control: 2, buttons: [0]},      // south
-    {control: 3, buttons: [1]},      // east
-    {control: 4, buttons: [9]},      // start
+    {control: 0, buttons: [14, 4]},  // left
+    {control: 1, buttons: [15, 5]},  // right
+    {control: 2, buttons: [0]},  // south
+    {control: 3, buttons: [1]},  // east
+    {control: 4, buttons: [9]},  // start
   ];
+  const controlNumber = {left: 0, right: 1, south: 2, east: 3, start: 4};
   const padEvent = {attached: 0, detached: 1, control: 2, stick: 3};
-  const steering = [0, 1];
-  const east = 3;
+  // END pad bindings
+  const steering = [controlNumber.left, controlNumber.right];
+  const east = controlNumber.east;
   // The menus' own buttons: at the title north opens the options, west the
   // instructions, back (select) puts the computer on the other bike or takes
   // it off; on the options left and right change the speed, west the radar

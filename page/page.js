@@ -80,7 +80,13 @@
   // the game, by their place on the keyboard (with the keys panel's choice).
   const pageOwns = target => target instanceof Element && target !== canvas &&
       target.closest('a, button, input, select, textarea, summary, [tabindex]') !== null;
+  // Each player's steering keys by their place, as the program's steering
+  // table has them (the keys panel and the touch controls stand for these).
+  // BEGIN steering keys: written from platform/machine/key_codes.h by ZOLT_UPDATE_GOLDENS=1 ctest -R PageTables
+  const steeringPlaces = {1: {left: 'KeyA', right: 'KeyD'}, 2: {left: 'ArrowLeft', right: 'ArrowRight'}};
+  // END steering keys
   const zoltPage = {
+    steeringPlaces,
     // The keys panel sets it: the place a key stands for, or null.
     keyStandsFor: () => null,
     // The keys panel takes the next key while this is true.

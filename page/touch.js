@@ -16,7 +16,6 @@
   const query = new URLSearchParams(location.search);
   const coarse = matchMedia('(pointer: coarse)');
   const repeatChoice = document.getElementById('touch-repeat');
-  const steeringCodes = {1: {left: 'KeyA', right: 'KeyD'}, 2: {left: 'ArrowLeft', right: 'ArrowRight'}};
   const friend = window.zoltFriend;
   const inRoom = () => Boolean(friend && friend.holdsStart);
   const stored = name => {
@@ -116,7 +115,7 @@
     control.addEventListener('contextmenu', event => event.preventDefault());
   }
   for (const zone of document.querySelectorAll('.zone')) {
-    const code = steeringCodes[zone.dataset.player][zone.dataset.side];
+    const code = page.steeringPlaces[zone.dataset.player][zone.dataset.side];
     holdWhilePressed(zone, code, `touch-${zone.dataset.player}-${zone.dataset.side}`, true);
   }
   for (const button of document.querySelectorAll('#menu-pad button[data-code]')) {

@@ -8,7 +8,6 @@ namespace platform::net {
 
 namespace {
 
-constexpr Nanoseconds nsPerMs = 1'000'000;
 constexpr Nanoseconds longestRoundTrip = 10'000 * nsPerMs;
 constexpr std::size_t offsetsKept = 50;
 constexpr Nanoseconds leadTolerated = 2 * nsPerMs;
@@ -45,6 +44,8 @@ bool PeerLink::received(std::span<const std::uint8_t> datagram, Nanoseconds real
     if (verdict == Verdict::malformed || verdict == Verdict::refused) ++counts.malformed;
     if (verdict == Verdict::refused) ++refusedSinceValid;
     if (verdict != Verdict::valid) return false;
+    // Back from a silence: it hears from us at once.
+    if (realNow - lastValidAt > quietAfter) nextSendAt = std::min(nextSendAt, realNow);
     lastValidAt = std::max(lastValidAt, lifeShownAt);
     refusedSinceValid = 0;
     return true;
@@ -72,9 +73,11 @@ PeerLink::Verdict PeerLink::judge(const Message& message, const Refuse& refuse, 
 
 PeerLink::Verdict PeerLink::judge(const Message&, const Goodbye& goodbye, Nanoseconds) {
     if (!connected() || goodbye.secret != secret) return Verdict::malformed;
-    if (steps && !steps->acceptPeerLeft(goodbye.keyCount, goodbye.horizon)) return Verdict::refused;
+    // A peer whose program never started has no keys and no horizon to leave us.
+    const bool beforeItsStart = !peerStarted && goodbye.keyCount == 0 && goodbye.horizon == 0;
+    if (steps && !beforeItsStart && !steps->acceptPeerLeft(goodbye.keyCount, goodbye.horizon)) return Verdict::refused;
     if (goodbye.reason == GoodbyeReason::desync) ended = EndReason::desync;
-    if (!steps) ended = EndReason::peerLeft;
+    if (!steps || beforeItsStart) ended = EndReason::peerLeft;
     return Verdict::valid;
 }
 
@@ -143,6 +146,7 @@ PeerLink::Verdict PeerLink::judgeSessionData(const Data& data, Nanoseconds realN
         return Verdict::malformed;
     }
     peerStarted = data.started;
+    peerHolds = data.held;
     peerSequence = data.sequence;
     dateLife(data, realNow);
     echoUs = data.sentAtUs;
@@ -200,14 +204,14 @@ void PeerLink::poll(Nanoseconds realNow) {
         }
         return;
     }
-    if (realNow - lastValidAt > silenceLimit) {
+    if (realNow - lastValidAt > awayLimit) {
         ended = refusedSinceValid > 0 ? EndReason::peerRefused : EndReason::peerSilent;
         return;
     }
     if (realNow >= nextSendAt) {
         judgeLead(realNow);
         sendData(realNow);
-        nextSendAt = realNow + sendInterval;
+        nextSendAt = realNow + (realNow - lastValidAt > quietAfter ? quietSendInterval : sendInterval);
     }
 }
 
@@ -218,6 +222,7 @@ void PeerLink::sendData(Nanoseconds realNow) {
     d.sentAtUs = microseconds(realNow);
     d.echoUs = echoUs;
     d.echoHeldUs = echoUs != 0 ? microseconds(realNow) - microseconds(echoArrivedAt) : 0;
+    d.held = held;
     if (steps) {
         d.started = true;
         d.inputDelayMs = static_cast<std::uint16_t>(steps->inputDelay() / nsPerMs);

@@ -21,6 +21,9 @@ ScriptedWebHost::ScriptedWebHost(std::string_view script, bool keysTyped) : Head
 void ScriptedWebHost::clockAdvanced(Nanoseconds now) {
     HeadlessHost::clockAdvanced(now);
     if (realNow() - lastYieldAt < longestBusy) return;
+    // A hidden page holds its program, as a live one does; the other page
+    // hears from this one meanwhile.
+    while (network && browser::pageHidden()) network->idle(nsPerSecond);
     if (latch.latch()) display.show(latch.frame());
     browser::sleepFor(0, now);
     lastYieldAt = realNow();

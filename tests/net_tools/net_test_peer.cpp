@@ -19,10 +19,15 @@
 //   net_test_peer forge FROM_PORT PORT SECONDS
 //       the same through a raw socket (root only), each packet's source
 //       forged to 127.0.0.1:FROM_PORT, the session's peer
+//   net_test_peer replay hello|welcome HOST_PORT SECONDS
+//       (root only) overhears the first hello sent to HOST_PORT (or welcome
+//       sent from it) and sends it again, from its sender's address, every
+//       100 ms for SECONDS; prints "listening" once it listens and
+//       "overheard" once it has it
 //   net_test_peer silent
 //       hears every call and answers none; prints "port N"
 // Each runs until killed, except garbage, rule-breaker, other-version-join,
-// strangers and forge.
+// strangers, forge and replay.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/ip.h>
@@ -35,6 +40,8 @@
 #include <cstring>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <span>
 #include <random>
 #include <string>
 #include <thread>
@@ -142,40 +149,95 @@ int Strangers(int port, int seconds) {
     return 0;
 }
 
-int Forge(int fromPort, int port, int seconds) {
-    const int raw = ::socket(AF_INET, SOCK_RAW, IPPROTO_RAW);
+int RawSocket(int protocol) {
+    const int raw = ::socket(AF_INET, SOCK_RAW, protocol);
     if (raw < 0) {
         std::perror("net_test_peer: raw socket");
-        return 1;
+        std::exit(1);
     }
+    return raw;
+}
+
+// Sends `payload` to 127.0.0.1:toPort through `raw`, its source forged to 127.0.0.1:fromPort.
+bool SendForged(int raw, int fromPort, int toPort, std::span<const std::uint8_t> payload) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<std::uint8_t> packet(sizeof(iphdr) + sizeof(udphdr) + payload.size());
+    auto* ip = reinterpret_cast<iphdr*>(packet.data());
+    ip->version = 4;
+    ip->ihl = 5;
+    ip->ttl = 64;
+    ip->protocol = IPPROTO_UDP;
+    ip->tot_len = htons(static_cast<std::uint16_t>(packet.size()));
+    ip->saddr = htonl(INADDR_LOOPBACK);
+    ip->daddr = htonl(INADDR_LOOPBACK);
+    auto* udp = reinterpret_cast<udphdr*>(packet.data() + sizeof(iphdr));
+    udp->source = htons(static_cast<std::uint16_t>(fromPort));
+    udp->dest = htons(static_cast<std::uint16_t>(toPort));
+    udp->len = htons(static_cast<std::uint16_t>(sizeof(udphdr) + payload.size()));
+    udp->check = 0;  // none: allowed over IPv4
+    std::memcpy(packet.data() + sizeof(iphdr) + sizeof(udphdr), payload.data(), payload.size());
+    return ::sendto(raw, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) > 0;
+}
+
+int Forge(int fromPort, int port, int seconds) {
+    const int raw = RawSocket(IPPROTO_RAW);
     std::mt19937 random(std::random_device{}());
     long sent = 0;
-    for (const Nanoseconds end = platform::realNow() + seconds * platform::nsPerSecond; platform::realNow() < end;) {
-        for (const auto& payload : stand_in::StrangersPackets(random)) {
-            std::vector<std::uint8_t> packet(sizeof(iphdr) + sizeof(udphdr) + payload.size());
-            auto* ip = reinterpret_cast<iphdr*>(packet.data());
-            ip->version = 4;
-            ip->ihl = 5;
-            ip->ttl = 64;
-            ip->protocol = IPPROTO_UDP;
-            ip->tot_len = htons(static_cast<std::uint16_t>(packet.size()));
-            ip->saddr = htonl(INADDR_LOOPBACK);
-            ip->daddr = htonl(INADDR_LOOPBACK);
-            auto* udp = reinterpret_cast<udphdr*>(packet.data() + sizeof(iphdr));
-            udp->source = htons(static_cast<std::uint16_t>(fromPort));
-            udp->dest = htons(static_cast<std::uint16_t>(port));
-            udp->len = htons(static_cast<std::uint16_t>(sizeof(udphdr) + payload.size()));
-            udp->check = 0;  // none: allowed over IPv4
-            std::memcpy(packet.data() + sizeof(iphdr) + sizeof(udphdr), payload.data(), payload.size());
-            if (::sendto(raw, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) > 0) ++sent;
-        }
+    for (const Nanoseconds end = platform::realNow() + SecondsOf(seconds); platform::realNow() < end;) {
+        for (const auto& payload : stand_in::StrangersPackets(random)) sent += SendForged(raw, fromPort, port, payload);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ::close(raw);
     std::printf("forged %ld\n", sent);
+    return 0;
+}
+
+// A UDP datagram as a raw socket hears it, with its ports.
+struct Overheard {
+    int fromPort = 0, toPort = 0;
+    std::vector<std::uint8_t> payload;
+};
+
+std::optional<Overheard> Overhear(int sniffer) {
+    std::uint8_t buffer[2048];
+    const ssize_t got = ::recv(sniffer, buffer, sizeof buffer, 0);
+    if (got < static_cast<ssize_t>(sizeof(iphdr))) return std::nullopt;
+    const auto* ip = reinterpret_cast<const iphdr*>(buffer);
+    const std::size_t udpAt = ip->ihl * 4u;
+    if (static_cast<std::size_t>(got) < udpAt + sizeof(udphdr)) return std::nullopt;
+    const auto* udp = reinterpret_cast<const udphdr*>(buffer + udpAt);
+    return Overheard{ntohs(udp->source), ntohs(udp->dest),
+                     {buffer + udpAt + sizeof(udphdr), buffer + static_cast<std::size_t>(got)}};
+}
+
+// Overhears the first hello sent to PORT (or welcome sent from it), then
+// sends it again from its sender's address every 100 ms.
+int Replay(const std::string& kind, int port, int seconds) {
+    const int sniffer = RawSocket(IPPROTO_UDP);
+    std::printf("listening\n");
+    std::fflush(stdout);
+    const bool hello = kind == "hello";
+    std::optional<Overheard> handshake;
+    while (!handshake) {
+        handshake = Overhear(sniffer);
+        const auto message = handshake ? net::decode(handshake->payload) : std::nullopt;
+        const bool wanted = message && (hello ? std::holds_alternative<net::Hello>(message->body) && handshake->toPort == port
+                                              : std::holds_alternative<net::Welcome>(message->body) && handshake->fromPort == port);
+        if (!wanted) handshake.reset();
+    }
+    ::close(sniffer);
+    std::printf("overheard\n");
+    std::fflush(stdout);
+    const int raw = RawSocket(IPPROTO_RAW);
+    long sent = 0;
+    for (const Nanoseconds end = platform::realNow() + SecondsOf(seconds); platform::realNow() < end;) {
+        sent += SendForged(raw, handshake->fromPort, handshake->toPort, handshake->payload);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ::close(raw);
+    std::printf("replayed %ld\n", sent);
     return 0;
 }
 
@@ -218,6 +280,9 @@ int main(int argc, char** argv) {
     if (mode == "other-version-host" && argc == 2) return OtherVersionHost();
     if (mode == "strangers" && argc == 4) return Strangers(number(2), number(3));
     if (mode == "forge" && argc == 5) return Forge(number(2), number(3), number(4));
+    if (mode == "replay" && argc == 5 && (std::string(argv[2]) == "hello" || std::string(argv[2]) == "welcome")) {
+        return Replay(argv[2], number(3), number(4));
+    }
     if (mode == "silent" && argc == 2) return Silent();
     std::fprintf(stderr, "usage: see tests/net_tools/net_test_peer.cpp\n");
     return 2;

@@ -38,8 +38,7 @@ void Side::play() {
     std::unique_ptr<net::NetPlay> session =
         net::NetPlay::over(OptionsOf(role), network.open(role), keys, "", *this);
     session->whileBlocked([this](Nanoseconds held) { longestHold = std::max(longestHold, held); });
-    while (!session->waitForStart(100 * ms) && !session->end() && network.now() < giveUpAt) {
-    }
+    while (!session->waitForStart(10 * ms) && !session->end() && network.now() < giveUpAt) stopIfDue();
     if (!session->end()) runProgram(*session);
     end = session->end();
     endText = session->endText();
@@ -69,14 +68,17 @@ void Side::runProgram(net::NetPlay& session) {
                  left = pacer.realAt(clock) - network.now()) {
                 session.idle(left);
             }
-            if (stoppedAt && network.now() >= *stoppedAt) {
-                stoppedAt.reset();
-                network.sleepFor(stoppedFor);
-            }
+            stopIfDue();
         }
     } catch (const platform::ProgramStop&) {
         // The session ended the program; it says why.
     }
+}
+
+void Side::stopIfDue() {
+    if (!stoppedAt || network.now() < *stoppedAt) return;
+    stoppedAt.reset();
+    network.sleepFor(stoppedFor);
 }
 
 void Match::run() {

@@ -71,6 +71,7 @@ public:
 
 private:
     void runProgram(net::NetPlay& session);
+    void stopIfDue();
 
     net::LoopbackNetwork& network;
     net::Role role;

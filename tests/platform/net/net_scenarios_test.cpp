@@ -164,16 +164,36 @@ TEST(NetScenarios, EachPlaysOrEndsAsItShould) {
          typed([](Match& m) { ReplayedWhileStopped<net::Welcome>(m, net::Role::host); }),
          peerLeft, left, peerSilent, silent, 32100 * ms, Case::apart,
          [](const Match& m) { EXPECT_LT(m.join->endedAt, 7100 * ms); }},
-        // Its kernel's buffer holds 2.5 s of the host's packets: the host's
-        // goodbye is lost, and what is read late is no life now.
+        // Stopped past the other side's silence limit, a side comes back to
+        // the other's goodbye behind a backlog in its kernel's buffer (of 2.5
+        // s of packets at the full rate), or, where the buffer is too small
+        // even for that, to a backlog that is no life now: either way it ends
+        // at once.
         {"player 2 stopped past the silence comes back",
          typed([](Match& m) {
              m.network.bufferLimit(256);
              m.join->stoppedAt = 2 * seconds;
              m.join->stoppedFor = 8 * seconds;
          }),
-         peerSilent, silent, peerSilent, silent, 10100 * ms, Case::apart,
+         peerSilent, silent, peerLeft, left, 10100 * ms, Case::apart,
          [](const Match& m) { EXPECT_LT(m.host->endedAt, 7100 * ms); }},
+        {"player 2 stopped past the silence comes back to a small buffer",
+         typed([](Match& m) {
+             m.network.bufferLimit(64);
+             m.join->stoppedAt = 2 * seconds;
+             m.join->stoppedFor = 8 * seconds;
+         }),
+         peerSilent, silent, peerSilent, silent, 10100 * ms, Case::apart},
+        // It started on the backlog's round trips, the joiner never did.
+        {"player 1 stopped as it meets comes back",
+         [](Match& m) {
+             m.conditions(good);
+             m.network.bufferLimit(256);
+             m.host->stoppedAt = 50 * ms;
+             m.host->stoppedFor = 7 * seconds;
+         },
+         peerLeft, left, peerSilent, silent, 7200 * ms, Case::apart,
+         [](const Match& m) { EXPECT_LT(m.join->endedAt, 5200 * ms); }},
         {"a peer that calls, then sends garbage",
          [](Match& m) { StandIn(m, net::Role::join, [](auto& way, auto& clock) { stand_in::SendGarbage(way, clock, 7 * seconds); }); },
          peerSilent, silent, {}, "", 5200 * ms, Case::apart,
