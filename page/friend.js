@@ -231,6 +231,7 @@
         say('The room waited too long for your friend: create another.');
         break;
       case 'refused':
+        state.refused = message.reason;
         say(refusals[message.reason]);
         break;
     }
@@ -251,7 +252,10 @@
     queue = queue.then(() => heard(message)).catch(drop);
   });
   lobby.addEventListener('close', () => {
-    if (!state.channelOpen && !state.room) say('The lobby cannot be reached: is the page served by the lobby?');
+    // The lobby closes a connection left in no room: the refusal's words stay.
+    if (!state.channelOpen && !state.room && !state.refused) {
+      say('The lobby cannot be reached: is the page served by the lobby?');
+    }
   });
 
   // The program may be ready before the channel is open, or after.
