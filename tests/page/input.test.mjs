@@ -50,7 +50,7 @@ test('a gamepad plugged in while the page runs steers player 2 through a match, 
   };
   const trace = await runInPage(page, script, true, pressOnPad);
   await assertSameAsNative(page, trace, runNative(script));
-  assert.match(await page.$eval('#pads-note', note => note.textContent), /^Test pad plays player 2\.$/);
+  assert.match(await page.$eval('#pads-note', note => note.textContent), /^Test pad plays player 2\. A starts/);
   assert.deepEqual(log.errors, []);
   await page.close();
   // Playing: a second pad plays player 1; a pad unplugged is let go.
@@ -60,7 +60,7 @@ test('a gamepad plugged in while the page runs steers player 2 through a match, 
   await live.evaluate(() => window.plugPad('Second pad'));
   const note = () => live.$eval('#pads-note', element => element.textContent);
   await live.waitForFunction(() => /Second pad/.test(document.getElementById('pads-note').textContent));
-  assert.equal(await note(), 'First pad plays player 2. Second pad plays player 1.');
+  assert.match(await note(), /^First pad plays player 2\. Second pad plays player 1\. A starts/);
   await live.evaluate(() => window.fakePads.shift());
   await live.waitForFunction(() => !/First pad/.test(document.getElementById('pads-note').textContent));
   await live.close();
@@ -90,6 +90,70 @@ test('with a Russian layout player 1 steers and the menus open, by the keys\' pl
     const {page, log} = await openPage(session, '?test');
     const trace = await runInPage(page, script, true, typeRussian);
     await assertSameAsNative(page, trace, runNative(script));
+    assert.deepEqual(log.errors, []);
+    await page.close();
+  }
+});
+
+// A French (AZERTY) layout: A and Q, Z and W change places, and the digit
+// row types symbols unshifted. A script's letter is, in the menus, the key
+// that types it; in play, the key at its place; a digit, the digit row's.
+const azertyPlaces = {a: 'KeyQ', q: 'KeyA', z: 'KeyW', w: 'KeyZ'};
+const azertyTyped = {KeyQ: 'a', KeyA: 'q', KeyW: 'z', KeyZ: 'w', Digit4: '\'', Digit6: '-'};
+async function typeFrench(page, keys) {
+  const inMenus = ['title', 'options', 'instructions'].includes(await page.evaluate(() => document.body.dataset.screen));
+  const cdp = await page.createCDPSession();
+  for (const key of keys) {
+    let code = null;
+    if (/^[a-z]$/.test(key)) code = inMenus ? azertyPlaces[key] || `Key${key.toUpperCase()}` : `Key${key.toUpperCase()}`;
+    else if (/^[0-9]$/.test(key)) code = `Digit${key}`;
+    if (code === null) {
+      await page.keyboard.press(key);
+      continue;
+    }
+    const typed = azertyTyped[code] || key;
+    const event = {code, key: typed, text: typed, windowsVirtualKeyCode: code.at(-1).charCodeAt(0)};
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', ...event});
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', ...event});
+  }
+  await cdp.detach();
+}
+
+test('with a French layout the menu letters are the keys that type them, the letters steer by place, the digits count',
+     async () => {
+  for (const script of [readScript('tests/flows/scripts/menu_keys.txt'), readScript('tests/flows/scripts/player1_wins.txt'),
+                        readScript('tests/flows/scripts/player2_wins.txt')]) {
+    const {page, log} = await openPage(session, '?test');
+    const trace = await runInPage(page, script, true, typeFrench);
+    await assertSameAsNative(page, trace, runNative(script));
+    assert.deepEqual(log.errors, []);
+    await page.close();
+  }
+});
+
+test('keys by place are named as the keyboard shows them: the French Q for player 1\'s left, the German Z', async () => {
+  for (const [name, places, chosenCode] of [
+    ['French', {KeyA: 'q', KeyQ: 'a', KeyD: 'd', KeyW: 'z'}, 'KeyW'],
+    ['German', {KeyA: 'a', KeyD: 'd', KeyY: 'z', KeyZ: 'y'}, 'KeyY'],
+  ]) {
+    const {page, log} = await openPage(session);
+    // The browser's layout map, laid before the page's scripts run again.
+    await page.evaluateOnNewDocument(layout => {
+      navigator.keyboard.getLayoutMap = async () => new Map(Object.entries(layout));
+    }, places);
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.screen === 'title');
+    const left = await page.$$eval('[data-key="KeyA"]', all => [...new Set(all.map(each => each.textContent))]);
+    assert.deepEqual(left, [places.KeyA.toUpperCase()], name);
+    await page.click('#keys-panel summary');
+    await page.click('#keys-player2-left-key');
+    const cdp = await page.createCDPSession();
+    const typed = places[chosenCode];
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', code: chosenCode, key: typed, text: typed});
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', code: chosenCode, key: typed, text: typed});
+    await cdp.detach();
+    assert.equal(await page.$eval('#keys-player2-left-key', button => button.textContent), 'Z', name);
+    await page.evaluate(() => localStorage.removeItem('zoltKeys'));
     assert.deepEqual(log.errors, []);
     await page.close();
   }
@@ -133,7 +197,7 @@ test('by the keyboard alone: every control reached by Tab and used, none of it r
   assert.ok(size[0] % 640 === 0 && size[1] % 480 === 0, `sharp picture ${size}`);
   await tabTo('summary');
   await page.keyboard.press('Enter');  // opens the keys panel
-  await tabTo('Player 1 left: choose a key');
+  await tabTo('keys-player1-left-key');
   await page.keyboard.press('Enter');
   await page.keyboard.press('KeyQ');  // Q steers player 1 left from now on
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Q');
