@@ -18,7 +18,7 @@ shown_window_of_pid() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | he
 title_of() { xdotool getwindowname "$1" 2>/dev/null; }
 lit() { [ "$(convert "$1" -format '%[fx:maxima>0]' info:)" = 1 ]; }
 # Windows side by side: a shot of one that another covers is black.
-place() { xdotool windowsize "$1" 640 480 windowmove "$1" "$2" 0; }
+place() { xdotool windowsize --sync "$1" 640 480 windowmove --sync "$1" "$2" 0; }
 # shows_something WINDOW FILE : a shot of the window into FILE, lit (polled:
 # a shot taken as the window presents may come out black).
 shows_something() {
@@ -89,9 +89,9 @@ poll 150 both_playing || fail "the two never met over IPv6"
 passed=$((passed + 1))
 place "$(window_of 1)" 0
 place "$(window_of 2)" 640
-sleep 1
 type_into 1 Return
-sleep 2.5
+# The match is on once the host's recording has the Enter.
+poll 100 eval 'grep -qs " Enter$" "$work"/state1/zoltbikes/recordings/*.txt' || fail "the match did not start"
 kill -STOP "${players[1]}"
 stalled_at=$(date +%s%N)
 host_window=$(window_of 1)
@@ -101,7 +101,6 @@ announced=$(ms_since "$stalled_at")
 [ "$announced" -lt 1000 ] || fail "the stall was announced after $announced ms"
 shows_something "$host_window" "$work/stalled.png" || fail "the stalled window shows nothing"
 cp "$work/stalled.png" "$build/net_waiting_stalled.png"
-sleep 1
 kill -CONT "${players[1]}"
 poll 50 eval 'title_of "$host_window" | grep -q "round trip" && ! title_of "$host_window" | grep -q waiting' ||
     fail "the match did not go on when the peer came back"
