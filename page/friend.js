@@ -179,7 +179,8 @@
       state.channelOpen = true;
       state.channelOpenAt = performance.now();
       toLobby({type: 'ready'});
-      say(state.player === 1 ? 'Your friend is here: you are player 1 (A and D), press Enter to start a match.'
+      const [left, right] = ['KeyA', 'KeyD'].map(code => window.zoltPage.keyCap(code));
+      say(state.player === 1 ? `Your friend is here: you are player 1 (${left} and ${right}), press Enter to start a match.`
                              : 'Connected: you are player 2 (the cursor keys); your friend starts the match.');
       startProgram();
     });

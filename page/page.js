@@ -103,6 +103,13 @@
     onScreen(listener) {
       this.screenListeners.push(listener);
     },
+    textListeners: [],
+    // Each picture as it is shown.
+    frameListeners: [],
+    // Every text the program draws, as it draws it.
+    onText(listener) {
+      this.textListeners.push(listener);
+    },
     say,
   };
   window.zoltPage = zoltPage;
@@ -303,28 +310,24 @@
     say(line.replace(/^zoltbikes: /, ''));
   };
 
-  // The screens that matter, told by the text the program draws.
+  // The screens that matter, told by the text the program draws; every
+  // text goes to the narration (narration.js) as well.
   const screens = [
-    {text: 'Press ENTER to begin', screen: 'title', said: 'Title screen: Enter starts a match, O opens the options, ' +
-                                                         'I the instructions.'},
-    {text: 'Zolt Bikes Options', screen: 'options', said: 'Options screen.'},
-    {text: 'Zolt Bikes Instructions', screen: 'instructions', said: 'Instructions: any key goes back to the menu.'},
-    {text: 'Bikes', screen: 'match', said: 'A round begins.'},
-    {text: 'Press a key', screen: 'roundend', said: 'The round is over: any key starts the next.'},
-    {text: 'GAME OVER', screen: 'gameover', said: 'Game over.'},
+    {text: 'Press ENTER to begin', screen: 'title'},
+    {text: 'Zolt Bikes Options', screen: 'options'},
+    {text: 'Zolt Bikes Instructions', screen: 'instructions'},
+    {text: 'Bikes', screen: 'match'},
+    {text: 'Press a key', screen: 'roundend'},
+    {text: 'GAME OVER', screen: 'gameover'},
   ];
   function textShown(text) {
-    const won = /^Player [12] won$|^You both lose$/.test(text);
-    const known = won ? {screen: 'gameover', said: `Game over: ${text}. Any key goes back to the menu.`}
-                      : screens.find(each => each.text === text);
-    if (!known || (!won && known.screen === zoltPage.screen)) return;
+    for (const listener of zoltPage.textListeners) listener(text);
+    const known = screens.find(each => each.text === text);
+    if (!known || known.screen === zoltPage.screen) return;
     if (known.screen === 'roundend' && zoltPage.screen === 'gameover') return;  // its own "any key"
-    if (known.screen !== zoltPage.screen) {
-      zoltPage.screen = known.screen;
-      document.body.dataset.screen = known.screen;
-      for (const listener of zoltPage.screenListeners) listener(known.screen);
-    }
-    screenSaid.textContent = known.said;
+    zoltPage.screen = known.screen;
+    document.body.dataset.screen = known.screen;
+    for (const listener of zoltPage.screenListeners) listener(known.screen);
   }
 
   // The note keeps its place when the sound starts: the first click's
@@ -402,6 +405,7 @@
       pictureResized: fitPicture,
       // The title's text is drawn last: the first picture after it is whole.
       presented() {
+        for (const listener of zoltPage.frameListeners) listener();
         if (zoltPage.screen !== 'title' || zoltPage.titleCompleteMs !== null) return;
         zoltPage.titleCompleteMs = performance.now();
       },

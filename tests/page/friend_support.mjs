@@ -72,18 +72,26 @@ function replayScript(recording) {
 
 // The two pages play the window tests' match, each typing its own
 // player's keys; both must show the same pictures and play the same tones
-// as the recording replayed in the runner. Gives the figures the pages printed.
-export async function playWholeMatch(one, two) {
+// as the recording replayed in the runner. `during` runs beside the match
+// once both programs have started (a tab hidden a while, say). Gives the
+// figures the pages printed.
+export async function playWholeMatch(one, two, during = async () => {}) {
   const sides = [{...one, player: 1}, {...two, player: 2}];
   const began = Date.now();
-  await Promise.all(sides.map(async ({page, player}) => {
+  const started = sides.map(async ({page, player}) => {
     const script = readScript(`tests/e2e/net/player${player}.txt`);
-    await page.waitForFunction(() => window.zoltTest && window.zoltTest.ready);
+    await page.waitForFunction(() => window.zoltTest && window.zoltTest.ready, {polling: 100});
     await page.evaluate((text, who) => window.zoltTest.start(text, true, ['--friend', who, '--record', '/recording.txt']),
                         script, String(player));
-    await typeScriptKeys(page, script);
-    await page.waitForFunction(() => window.zoltTest.exitCode !== null, {timeout: 120000});
-  }));
+    return script;
+  });
+  await Promise.all([
+    Promise.all(sides.map(async ({page}, index) => {
+      await typeScriptKeys(page, await started[index]);
+      await page.waitForFunction(() => window.zoltTest.exitCode !== null, {timeout: 180000, polling: 100});
+    })),
+    Promise.all(started).then(during),
+  ]);
   const results = await Promise.all(sides.map(({page}) => page.evaluate(() => ({
     trace: window.zoltTest.trace,
     code: window.zoltTest.exitCode,
@@ -112,6 +120,21 @@ export async function playWholeMatch(one, two) {
   figures.seconds = seconds;
   return figures;
 }
+
+// `page`'s tab goes to the background behind another of its browser's, as
+// when its player switches to a chat to send the link; gives the way back.
+export async function hideTab(page) {
+  const cover = await page.browser().newPage();
+  await cover.bringToFront();
+  assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
+  return async () => {
+    await page.bringToFront();
+    await cover.close();
+  };
+}
+
+// The words beside the canvas on the match (the program's own).
+export const matchWords = page => page.evaluate(() => document.getElementById('friend-match').textContent);
 
 // A lobby as a process of its own (node servers/lobby/lobby.mjs), on a
 // free port, sharing rooms through `redis`.
