@@ -329,6 +329,7 @@
         playHere();
         break;
       case 'refused':
+        state.refused = message.reason;
         // A seat not taken back: the match cannot go on.
         if (seat && state.started) {
           over = true;
@@ -364,7 +365,8 @@
     socket.addEventListener('close', () => {
       if (seat && !over) {
         setTimeout(openLobby, lobbyRetryMs);
-      } else if (!state.channelOpen && !state.room) {
+      } else if (!state.channelOpen && !state.room && !state.refused) {
+        // The lobby closes a connection left in no room: the refusal's words stay.
         say('The lobby cannot be reached: is the page served by the lobby? Meanwhile, play here.');
         playHere();
       }

@@ -8,7 +8,6 @@ namespace platform::net {
 
 namespace {
 
-constexpr Nanoseconds nsPerMs = 1'000'000;
 constexpr Nanoseconds longestRoundTrip = 10'000 * nsPerMs;
 constexpr std::size_t offsetsKept = 50;
 constexpr Nanoseconds leadTolerated = 2 * nsPerMs;
