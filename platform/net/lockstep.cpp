@@ -40,6 +40,31 @@ Lockstep::Lockstep(Player localPlayer, Nanoseconds inputDelay)
       // Neither side stamps a key before the delay: both may run that far at once.
       peerKnownUntil(inputDelay) {}
 
+Lockstep Lockstep::restored(Player local, Nanoseconds inputDelay, const std::vector<TimedKey>& own,
+                            Nanoseconds ownHorizon, const std::vector<TimedKey>& peers, Nanoseconds peerHorizon) {
+    Lockstep steps(local, inputDelay);
+    const auto recentOf = [](const std::vector<TimedKey>& keys) {
+        std::deque<Nanoseconds> recent;
+        for (std::size_t i = keys.size() > mostKeysPerSecond ? keys.size() - mostKeysPerSecond : 0; i < keys.size(); ++i) {
+            recent.push_back(keys[i].at);
+        }
+        return recent;
+    };
+    steps.horizon = std::max(ownHorizon, inputDelay);
+    steps.localCount = static_cast<std::uint32_t>(own.size());
+    steps.lastLocalStamp = own.empty() ? 0 : own.back().at;
+    steps.localPending.assign(own.begin(), own.end());
+    steps.localHistory = own;
+    steps.recentLocal = recentOf(own);
+    steps.peerReceived = steps.peerAnnounced = static_cast<std::uint32_t>(peers.size());
+    steps.peerKnownUntil = std::max(peerHorizon, inputDelay);
+    steps.lastPeerKeyAt = peers.empty() ? 0 : peers.back().at;
+    steps.peerPending.assign(peers.begin(), peers.end());
+    steps.peerHistory = peers;
+    steps.recentPeer = recentOf(peers);
+    return steps;
+}
+
 bool Lockstep::typeLocal(Keystroke key, Nanoseconds now) {
     if (steeredBy(key) == peer || localPending.size() >= maxPendingKeys) return false;
     localClockAt(now);
@@ -48,6 +73,7 @@ bool Lockstep::typeLocal(Keystroke key, Nanoseconds now) {
     lastLocalStamp = horizon;
     unacknowledged.push_back(stamped);
     localPending.push_back(stamped);
+    localHistory.push_back(stamped);
     ++localCount;
     return true;
 }
@@ -87,6 +113,7 @@ bool Lockstep::acceptPeer(std::uint32_t first, std::span<const TimedKey> keys, s
     if (!peerLeft && horizonHolds && peerHorizon < peerKnownUntil) return false;
 
     peerPending.insert(peerPending.end(), fresh.begin(), fresh.end());
+    peerHistory.insert(peerHistory.end(), fresh.begin(), fresh.end());
     recentPeer = std::move(recent);
     lastPeerKeyAt = earliest;
     peerReceived = received;

@@ -40,6 +40,11 @@ public:
     static constexpr std::size_t mostKeysPerSecond = 40;
 
     Lockstep(Player local, Nanoseconds inputDelay);
+    // The match as the other side kept it, for a side whose program lost it
+    // (a page reloaded): its own keys as the other holds them and their
+    // horizon, and the other's keys and horizon; none of them fed yet.
+    static Lockstep restored(Player local, Nanoseconds inputDelay, const std::vector<TimedKey>& own,
+                             Nanoseconds ownHorizon, const std::vector<TimedKey>& peers, Nanoseconds peerHorizon);
 
     Player localPlayer() const { return local; }
     Nanoseconds inputDelay() const { return delay; }
@@ -81,6 +86,9 @@ public:
     // The peer left and all its keys are here.
     bool peerFinished() const { return peerLeft && peerReceived >= peerAnnounced; }
     std::uint32_t peerKeysReceived() const { return peerReceived; }
+    // Every key of each stream so far, for a side that returns.
+    const std::vector<TimedKey>& localKeys() const { return localHistory; }
+    const std::vector<TimedKey>& peerKeys() const { return peerHistory; }
     Nanoseconds peerHorizon() const { return peerKnownUntil; }
 
     // Every key stamped before this is known here.
@@ -112,6 +120,8 @@ private:
     bool peerLeft = false;
     Nanoseconds peerFinalHorizon = 0;
     std::deque<TimedKey> peerPending;
+    std::vector<TimedKey> localHistory;
+    std::vector<TimedKey> peerHistory;
     // Stamps of each side's last mostKeysPerSecond keys.
     std::deque<Nanoseconds> recentLocal;
     std::deque<Nanoseconds> recentPeer;

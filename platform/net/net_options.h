@@ -29,6 +29,11 @@ struct NetOptions {
     // moment for desktops, which only the network holds up; longer for a
     // page, whose friend may lock a phone or lose the network a while.
     Nanoseconds awayLimit = PeerLink::silenceLimit;
+    // A peer that lost its program may ask for the match so far (a page's
+    // session, whose channel the lobby's seat vouches for).
+    bool takesReturns = false;
+    // This side lost its program and asks for the match so far.
+    bool returning = false;
 };
 
 // Reads "--host [PORT]", "--join ADDRESS[:PORT]" or "--online [CODE]

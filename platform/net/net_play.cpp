@@ -53,8 +53,9 @@ NetPlay::NetPlay(const NetOptions& netOptions, std::unique_ptr<Datagrams> datagr
     : around(surroundings), options(netOptions), socket(std::move(datagrams)), waiting(std::move(waitingText)), keys(timeline) {
     link = std::make_unique<PeerLink>(
         options.role, randomNonce(), [this](std::span<const std::uint8_t> bytes) { this->socket->send(bytes); },
-        realClock());
+        realClock(), options.returning);
     link->allowAway(options.awayLimit);
+    if (options.takesReturns) link->takeReturns();
 }
 
 NetPlay::~NetPlay() {
@@ -98,6 +99,10 @@ bool NetPlay::waitForStart(Nanoseconds timeout) {
     if (ended || !start || realClock() < *start) return false;
     running = true;
     startedAt = realClock();
+    if (options.returning) {
+        const Lockstep& steps = *link->lockstep();
+        startingClock = std::max<Nanoseconds>(steps.knownUntil() - steps.inputDelay(), 0);
+    }
     return true;
 }
 

@@ -60,6 +60,10 @@ public:
     std::string waitingText() const;
     // As opened: a host's port is the one it listens on.
     const NetOptions& netOptions() const { return options; }
+    // Where the program's clock should stand at its start: 0, or for a side
+    // that returned, about where the peer's stood (the program runs flat
+    // out to there through the match so far).
+    Nanoseconds startClock() const { return startingClock; }
     // A joiner's call gives up in this much real time (0 for a host).
     Nanoseconds callTimeLeft() const;
 
@@ -136,6 +140,7 @@ private:
     std::function<bool()> heldNow = [] { return false; };
     bool gaveUp = false;
     Nanoseconds startedAt = 0;  // real time
+    Nanoseconds startingClock = 0;
     bool running = false;
     // The next advance that needs more than a glance: a checkpoint or the
     // end of what is known.

@@ -15,8 +15,9 @@ constexpr Nanoseconds holdBackStep = 2 * nsPerMs;
 
 }  // namespace
 
-PeerLink::PeerLink(Role side, std::uint32_t nonce, Send sender, Nanoseconds realNow)
-    : role(side), send(std::move(sender)), epoch(realNow), lastValidAt(realNow) {
+PeerLink::PeerLink(Role side, std::uint32_t nonce, Send sender, Nanoseconds realNow, bool returning)
+    : role(side), send(std::move(sender)), epoch(realNow), phase(returning ? Phase::returning : Phase::calling),
+      lastValidAt(realNow) {
     (role == Role::host ? secret.host : secret.joiner) = nonce;
 }
 
@@ -82,7 +83,7 @@ PeerLink::Verdict PeerLink::judge(const Message&, const Goodbye& goodbye, Nanose
 }
 
 PeerLink::Verdict PeerLink::judge(const Message& message, const Hello& hello, Nanoseconds) {
-    if (role != Role::host || hello.joiner == 0) return Verdict::malformed;
+    if (role != Role::host || hello.joiner == 0 || phase == Phase::returning) return Verdict::malformed;
     if (phase != Phase::calling) {
         // The joiner we took calls again when our welcome was lost.
         if (message.version != netVersion || hello.joiner != secret.joiner) return Verdict::malformed;
@@ -189,10 +190,74 @@ void PeerLink::begin(Nanoseconds inputDelay, Nanoseconds realNow) {
     nextSendAt = realNow;
 }
 
+PeerLink::Verdict PeerLink::judge(const Message&, const Return& asked, Nanoseconds) {
+    if (!returnsTaken || !steps) return Verdict::malformed;
+    // The returner's program starts its clock and checkpoints anew.
+    lastPeerClock = 0;
+    peerOffsets.clear();
+    sendHistory(asked);
+    return Verdict::valid;
+}
+
+void PeerLink::sendHistory(const Return& asked) {
+    // A few packets an answer: the returner asks again for what is missing.
+    constexpr std::size_t packetsPerAnswer = 4;
+    std::size_t sent = 0;
+    for (const bool returnerKeys : {true, false}) {
+        const std::vector<TimedKey>& stream = returnerKeys ? steps->peerKeys() : steps->localKeys();
+        std::uint32_t first = returnerKeys ? asked.own : asked.peers;
+        do {
+            History h{secret, static_cast<std::uint16_t>(steps->inputDelay() / nsPerMs), peerSequence, returnerKeys,
+                      static_cast<std::uint32_t>(stream.size()),
+                      returnerKeys ? steps->peerHorizon() : steps->localHorizon(), first, {}};
+            const std::size_t from = std::min<std::size_t>(first, stream.size());
+            const std::size_t count = std::min(maxKeysPerPacket, stream.size() - from);
+            h.keys.assign(stream.begin() + static_cast<std::ptrdiff_t>(from),
+                          stream.begin() + static_cast<std::ptrdiff_t>(from + count));
+            transmit({netVersion, std::move(h)});
+            first = static_cast<std::uint32_t>(from + count);
+        } while (first < stream.size() && ++sent < packetsPerAnswer);
+    }
+}
+
+PeerLink::Verdict PeerLink::judge(const Message&, const History& history, Nanoseconds realNow) {
+    if (phase != Phase::returning || history.secret.host == 0 || history.secret.joiner == 0) return Verdict::malformed;
+    const Nanoseconds delay = Nanoseconds{history.inputDelayMs} * nsPerMs;
+    if (delay != std::clamp(delay, inputDelayFor(0), inputDelayFor(longestRoundTrip))) return Verdict::malformed;
+    ReturnedStream& stream = returned[history.returnerKeys ? 0 : 1];
+    if (stream.total && (*stream.total != history.total || stream.horizon != history.horizon)) return Verdict::malformed;
+    stream.total = history.total;
+    stream.horizon = history.horizon;
+    // In order only: a packet that overlaps or skips ahead waits for the next ask.
+    if (history.first == stream.keys.size()) stream.keys.insert(stream.keys.end(), history.keys.begin(), history.keys.end());
+    if (!returned[0].total || !returned[1].total || returned[0].keys.size() < *returned[0].total ||
+        returned[1].keys.size() < *returned[1].total) {
+        return Verdict::valid;
+    }
+    secret = history.secret;
+    sequence = history.sequence;
+    steps.emplace(Lockstep::restored(role == Role::host ? Player::one : Player::two, delay, returned[0].keys,
+                                     returned[0].horizon, returned[1].keys, returned[1].horizon));
+    phase = Phase::running;
+    peerStarted = true;
+    programStart = realNow;
+    nextSendAt = realNow;
+    return Verdict::valid;
+}
+
 void PeerLink::localCheckpoint(std::uint32_t index, std::uint32_t sum) { desync.local(index, sum); }
 
 void PeerLink::poll(Nanoseconds realNow) {
     if (ended) return;
+    if (phase == Phase::returning) {
+        if (realNow >= nextSendAt) {
+            transmit({netVersion, Return{static_cast<std::uint32_t>(returned[0].keys.size()),
+                                         static_cast<std::uint32_t>(returned[1].keys.size())}});
+            nextSendAt = realNow + callInterval / 2;
+        }
+        if (realNow - lastValidAt > awayLimit) ended = EndReason::peerSilent;
+        return;
+    }
     if (phase == Phase::calling) {
         if (role == Role::join && realNow >= callEndsAt()) {
             ended = EndReason::noAnswer;

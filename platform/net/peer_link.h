@@ -65,7 +65,12 @@ public:
     static constexpr int goodbyeCopies = 3;
 
     // `nonce`: this side's random half of the session's secret (never 0).
-    PeerLink(Role role, std::uint32_t nonce, Send send, Nanoseconds realNow);
+    // `returning`: this side's program lost the match it played (a page
+    // reloaded); it asks the peer for the match so far instead of calling.
+    PeerLink(Role role, std::uint32_t nonce, Send send, Nanoseconds realNow, bool returning = false);
+    // A peer that returns is answered with the match so far: only where the
+    // way to the peer vouches for it (a page's channel, the lobby's seat).
+    void takeReturns() { returnsTaken = true; }
 
     // A datagram from the peer. True when it was a valid message of this
     // session (a host that has taken the call then knows the address to answer).
@@ -84,7 +89,7 @@ public:
     bool peerHeld() const { return peerHolds; }
 
     // The peer answered (host: a valid call came; join: the host answered).
-    bool connected() const { return phase != Phase::calling; }
+    bool connected() const { return phase != Phase::calling && phase != Phase::returning; }
     // A joiner still calling gives up at this real time.
     Nanoseconds callEndsAt() const { return epoch + callLimit; }
     // The program may run from this real time on (the host starts half a
@@ -117,7 +122,7 @@ public:
     const LinkStats& stats() const { return counts; }
 
 private:
-    enum class Phase { calling, measuring, running };
+    enum class Phase { calling, returning, measuring, running };
 
     // refused: the session's own packet, breaking its rules; answered: a
     // call answered, not yet taken, or a handshake said again once it is
@@ -132,6 +137,9 @@ private:
     Verdict judge(const Message& message, const Refuse& refuse, Nanoseconds realNow);
     Verdict judge(const Message& message, const Data& data, Nanoseconds realNow);
     Verdict judge(const Message& message, const Goodbye& goodbye, Nanoseconds realNow);
+    Verdict judge(const Message& message, const Return& comeBack, Nanoseconds realNow);
+    Verdict judge(const Message& message, const History& history, Nanoseconds realNow);
+    void sendHistory(const Return& asked);
     Verdict judgeSessionData(const Data& data, Nanoseconds realNow);
     void measure(const Data& data, Nanoseconds realNow);
     void dateLife(const Data& data, Nanoseconds realNow);
@@ -177,6 +185,15 @@ private:
     Nanoseconds holdBack = 0;
     std::uint64_t refusedSinceValid = 0;
     LinkStats counts;
+    bool returnsTaken = false;
+    // What a returning side has learnt of the match so far: [0] its own
+    // stream, [1] the peer's; their sizes and horizons once told.
+    struct ReturnedStream {
+        std::vector<TimedKey> keys;
+        std::optional<std::uint32_t> total;
+        Nanoseconds horizon = 0;
+    };
+    ReturnedStream returned[2];
 };
 
 }  // namespace platform::net

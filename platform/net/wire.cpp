@@ -14,7 +14,7 @@ namespace {
 using bgi::ByteReader;
 using bgi::ByteWriter;
 
-enum class Type : std::uint8_t { hello = 1, welcome = 2, refuse = 3, data = 4, goodbye = 5 };
+enum class Type : std::uint8_t { hello = 1, welcome = 2, refuse = 3, data = 4, goodbye = 5, comeBack = 6, history = 7 };
 
 constexpr std::uint8_t magic0 = 'Z';
 constexpr std::uint8_t magic1 = 'B';
@@ -23,6 +23,8 @@ constexpr std::size_t legacyRefuseSize = 7;
 constexpr std::size_t refuseSize = 11;
 constexpr std::size_t goodbyeSize = 26;
 constexpr std::size_t keySize = 10;
+constexpr std::size_t returnSize = 13;
+constexpr std::size_t historyFixedSize = 5 + 8 + 2 + 4 + 1 + 4 + 8 + 4 + 1;
 
 // Virtual times are never negative and never near the end of the range.
 constexpr Nanoseconds latestTime = Nanoseconds{1} << 60;
@@ -52,6 +54,28 @@ Secret getSecret(ByteReader& in) {
     return secret;
 }
 
+void putKeys(ByteWriter& out, const std::vector<TimedKey>& keys) {
+    out.put(keys.size(), 1);
+    for (const TimedKey& k : keys) {
+        putTime(out, k.at);
+        out.put(k.key.code, 1);
+        out.put(k.key.scanCode, 1);
+    }
+}
+
+// `count` keys, each a keystroke, their times not decreasing.
+bool getKeys(ByteReader& in, std::size_t count, std::vector<TimedKey>& keys) {
+    keys.resize(count);
+    for (TimedKey& k : keys) {
+        if (!getTime(in, k.at)) return false;
+        k.key.code = static_cast<std::uint8_t>(in.get(1));
+        k.key.scanCode = static_cast<std::uint8_t>(in.get(1));
+        if (!isKeystroke(k.key)) return false;
+    }
+    const auto earlier = [](const TimedKey& a, const TimedKey& b) { return a.at < b.at; };
+    return std::is_sorted(keys.begin(), keys.end(), earlier);
+}
+
 void putData(ByteWriter& out, const Data& d) {
     putSecret(out, d.secret);
     out.put(d.sequence, 4);
@@ -67,12 +91,7 @@ void putData(ByteWriter& out, const Data& d) {
     out.put(d.checkpoint, 4);
     out.put(d.checksum, 4);
     out.put(d.firstKey, 4);
-    out.put(d.keys.size(), 1);
-    for (const TimedKey& k : d.keys) {
-        putTime(out, k.at);
-        out.put(k.key.code, 1);
-        out.put(k.key.scanCode, 1);
-    }
+    putKeys(out, d.keys);
 }
 
 std::optional<Data> getData(ByteReader& in, std::size_t size) {
@@ -98,16 +117,38 @@ std::optional<Data> getData(ByteReader& in, std::size_t size) {
     if (count > maxKeysPerPacket || size != dataFixedSize + count * keySize) return std::nullopt;
     // The keys claimed must all exist in the sender's stream.
     if (std::uint64_t{d.firstKey} + count > d.keyCount) return std::nullopt;
-    d.keys.resize(count);
-    for (TimedKey& k : d.keys) {
-        if (!getTime(in, k.at)) return std::nullopt;
-        k.key.code = static_cast<std::uint8_t>(in.get(1));
-        k.key.scanCode = static_cast<std::uint8_t>(in.get(1));
-        if (!isKeystroke(k.key)) return std::nullopt;
-    }
-    const auto earlier = [](const TimedKey& a, const TimedKey& b) { return a.at < b.at; };
-    if (!std::is_sorted(d.keys.begin(), d.keys.end(), earlier)) return std::nullopt;
+    if (!getKeys(in, count, d.keys)) return std::nullopt;
     return d;
+}
+
+void putHistory(ByteWriter& out, const History& h) {
+    putSecret(out, h.secret);
+    out.put(h.inputDelayMs, 2);
+    out.put(h.sequence, 4);
+    out.put(h.returnerKeys ? 1 : 0, 1);
+    out.put(h.total, 4);
+    putTime(out, h.horizon);
+    out.put(h.first, 4);
+    putKeys(out, h.keys);
+}
+
+std::optional<History> getHistory(ByteReader& in, std::size_t size) {
+    if (size < historyFixedSize) return std::nullopt;
+    History h;
+    h.secret = getSecret(in);
+    h.inputDelayMs = static_cast<std::uint16_t>(in.get(2));
+    h.sequence = static_cast<std::uint32_t>(in.get(4));
+    const std::uint64_t stream = in.get(1);
+    if (stream > 1) return std::nullopt;
+    h.returnerKeys = stream == 1;
+    h.total = static_cast<std::uint32_t>(in.get(4));
+    if (!getTime(in, h.horizon)) return std::nullopt;
+    h.first = static_cast<std::uint32_t>(in.get(4));
+    const std::size_t count = in.get(1);
+    if (count > maxKeysPerPacket || size != historyFixedSize + count * keySize) return std::nullopt;
+    if (std::uint64_t{h.first} + count > h.total) return std::nullopt;
+    if (!getKeys(in, count, h.keys)) return std::nullopt;
+    return h;
 }
 
 }  // namespace
@@ -141,6 +182,13 @@ std::vector<std::uint8_t> encode(const Message& message) {
             } else if constexpr (std::is_same_v<T, Data>) {
                 out.put(static_cast<int>(Type::data), 1);
                 putData(out, body);
+            } else if constexpr (std::is_same_v<T, Return>) {
+                out.put(static_cast<int>(Type::comeBack), 1);
+                out.put(body.own, 4);
+                out.put(body.peers, 4);
+            } else if constexpr (std::is_same_v<T, History>) {
+                out.put(static_cast<int>(Type::history), 1);
+                putHistory(out, body);
             } else {
                 out.put(static_cast<int>(Type::goodbye), 1);
                 putSecret(out, body.secret);
@@ -197,6 +245,17 @@ std::optional<Message> decode(std::span<const std::uint8_t> datagram) {
         goodbye.keyCount = static_cast<std::uint32_t>(in.get(4));
         if (!getTime(in, goodbye.horizon)) return std::nullopt;
         message.body = goodbye;
+        return message;
+    }
+    case Type::comeBack:
+        if (!ours || size != returnSize) return std::nullopt;
+        message.body = Return{static_cast<std::uint32_t>(in.get(4)), static_cast<std::uint32_t>(in.get(4))};
+        return message;
+    case Type::history: {
+        if (!ours) return std::nullopt;
+        std::optional<History> history = getHistory(in, size);
+        if (!history) return std::nullopt;
+        message.body = std::move(*history);
         return message;
     }
     }

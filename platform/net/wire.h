@@ -98,7 +98,29 @@ struct Goodbye {
     Nanoseconds horizon = 0;
 };
 
-using Body = std::variant<Hello, Welcome, Refuse, Data, Goodbye>;
+// A side whose program lost the match (a page reloaded) asks the other for
+// it: it holds the first `own` of its own keys and the first `peers` of
+// the other's. Only a session that takes returns answers (a page's, whose
+// channel the lobby's seat vouches for).
+struct Return {
+    std::uint32_t own = 0;
+    std::uint32_t peers = 0;
+};
+
+// The match so far, for a side that returns, one stream of keys at a time:
+// the returner's own as this side holds them, or this side's.
+struct History {
+    Secret secret;
+    std::uint16_t inputDelayMs = 0;
+    std::uint32_t sequence = 0;     // the returner's packets count on from here
+    bool returnerKeys = false;      // which stream
+    std::uint32_t total = 0;        // keys in that stream
+    Nanoseconds horizon = 0;        // the stream's horizon
+    std::uint32_t first = 0;        // index of keys[0] in the stream
+    std::vector<TimedKey> keys;     // at most maxKeysPerPacket, times not decreasing
+};
+
+using Body = std::variant<Hello, Welcome, Refuse, Data, Goodbye, Return, History>;
 
 struct Message {
     std::uint16_t version = netVersion;

@@ -41,13 +41,16 @@ struct Side {
     std::uint32_t checkpoints = 0;
     std::uint32_t sum = 0;
     std::uint32_t skew = 0;  // added to every checksum: a program that draws otherwise
+    bool returning = false;  // a program started anew, brought to the match so far
+    Nanoseconds startClock = 0;
 
     void Run(Nanoseconds realNow) {
         net::Lockstep* steps = link->lockstep();
         const auto start = link->startAt();
         if (!steps || !start || realNow < *start || link->end()) return;
+        if (std::exchange(returning, false)) startClock = std::max<Nanoseconds>(steps->knownUntil() - steps->inputDelay(), 0);
         heldBack += link->takeHoldBack();
-        const Nanoseconds target = realNow - *start - heldBack - lateStart;
+        const Nanoseconds target = realNow - *start - heldBack - lateStart + startClock;
         // In whole ms, as a program's calls would move it: the same steps on both sides.
         while (clock + ms <= target) {
             if (clock + ms >= steps->knownUntil()) {
@@ -205,6 +208,37 @@ TEST(PeerLink, AMatchThatAllowsAwayOutlastsAGapAndStaysTheSame) {
     gapped.cut = true;
     gapped.Step(121'000 * ms);
     EXPECT_EQ(gapped.join().end(), net::EndReason::peerSilent);
+}
+
+TEST(PeerLink, ASideThatLostItsProgramGetsTheMatchSoFarAndBothGoOnAsOne) {
+    Network steady;
+    TypeAMatch(steady);
+    steady.Step(8000 * ms);
+    Network network;
+    network.host().takeReturns();
+    TypeAMatch(network);
+    network.Step(2000 * ms);
+    // Between two of its keys, all it typed at the host.
+    Side& lost = network.sides[1];
+    while (network.host().lockstep()->peerKeysReceived() < lost.link->lockstep()->localKeyCount() ||
+           lost.typing.front().first - lost.clock < 30 * ms) {
+        network.Step(ms);
+    }
+    Side fresh;
+    fresh.typing = lost.typing;
+    fresh.returning = true;
+    fresh.link = std::make_unique<net::PeerLink>(net::Role::join, 0x5555, network.Sender(0), network.now, true);
+    lost = std::move(fresh);
+    network.Step(6000 * ms);
+    ASSERT_FALSE(network.host().end().has_value());
+    ASSERT_FALSE(network.join().end().has_value());
+    EXPECT_EQ(network.sides[0].fed, steady.sides[0].fed);
+    EXPECT_EQ(network.sides[1].fed, steady.sides[0].fed);
+    EXPECT_EQ(network.sides[1].sum, network.sides[0].sum);
+    // Where no return is taken (a desktop's session), one is refused.
+    Network plain;
+    plain.Step(1000 * ms);
+    EXPECT_FALSE(plain.host().received(net::encode({net::netVersion, net::Return{0, 0}}), plain.now));
 }
 
 TEST(PeerLink, TheSideAheadLetsTheOtherCatchUp) {

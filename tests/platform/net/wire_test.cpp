@@ -42,6 +42,8 @@ TEST(Wire, EveryMessageSurvivesTheTrip) {
         {net::netVersion, SampleData()},
         {net::netVersion, net::Data{}},
         {net::netVersion, net::Goodbye{{42, 43}, net::GoodbyeReason::desync, 17, 5'000'000'000}},
+        {net::netVersion, net::Return{12, 7}},
+        {net::netVersion, net::History{{42, 43}, 65, 1234, true, 40, 6'000'000'000, 32, SampleData().keys}},
         // Calls and refusals read at any version, so that a mismatch can be told.
         {net::netVersion + 1, net::Hello{42}},
         {net::netVersion + 1, net::Refuse{net::netVersion + 1, 42}},
@@ -99,6 +101,8 @@ TEST(Wire, DecoderRefusesWhatIsOff) {
              d.keys.assign(net::maxKeysPerPacket + 1, {1, {'x', 0}});
          })},
         {"a control code no key makes", withData([](net::Data& d) { d.keys[0].key = {30, 0}; })},
+        {"a history's keys beyond its stream",
+         net::encode({net::netVersion, net::History{{1, 2}, 65, 0, false, 33, 0, 32, SampleData().keys}})},
         {"a character with a scan code", withData([](net::Data& d) { d.keys[0].key = {'a', 30}; })},
         {"a scan code no key makes", withData([](net::Data& d) { d.keys[0].key = {0, 74}; })},
         {"a code above the characters", withData([](net::Data& d) { d.keys[0].key = {200, 0}; })},
