@@ -63,6 +63,7 @@
     },
     ended(text) {
       over = true;
+      forgetSeat();
       state.endedWith = text;
       say(`${text} Back to the title: both players at this keyboard.`);
     },
@@ -183,8 +184,34 @@
   function startProgram() {
     if (!state.channelOpen || !window.zoltFriend.runtimeReady || state.started || playingHere) return;
     state.started = true;
-    window.zoltFriend.runtimeReady(['--friend', String(state.player)]);
+    window.zoltFriend.runtimeReady(['--friend', String(state.player), ...(state.returning ? ['--resume'] : [])]);
   }
+
+  // The seat's secret outlives the page (a reload, the browser started
+  // again), so that the same link takes the seat back.
+  const seatKey = room => `zolt-seat:${room}`;
+  const keepSeat = () => {
+    try {
+      localStorage.setItem(seatKey(state.room), JSON.stringify({seat, player: state.player}));
+    } catch {
+      // A page without storage comes back only while it lives.
+    }
+  };
+  const forgetSeat = () => {
+    try {
+      if (state.room) localStorage.removeItem(seatKey(state.room));
+    } catch {
+      // Nothing was kept.
+    }
+  };
+  const keptSeat = room => {
+    try {
+      const kept = JSON.parse(localStorage.getItem(seatKey(room)));
+      return kept && isText(limits.seatChars)(kept.seat) && [1, 2].includes(kept.player) ? kept : null;
+    } catch {
+      return null;
+    }
+  };
 
   function openChannel(channel) {
     channel.addEventListener('open', () => {
@@ -260,6 +287,10 @@
         state.player = 1;
         state.room = message.room;
         seat = message.seat;
+        keepSeat();
+        // A reload opens this room again, not a new one.
+        history.replaceState(null, '', `${location.pathname}${location.search.replace(/[?&]friend=create/, '')
+            .replace(/^&/, '?')}#room=${message.room}`);
         element('friend-room').hidden = false;
         element('friend-code').textContent = shownCode(message.room);
         element('friend-link').value = `${location.origin}${location.pathname}#room=${message.room}`;
@@ -272,6 +303,7 @@
         state.player = 2;
         state.room = message.room;
         seat = message.seat;
+        keepSeat();
         say('In the room: connecting to your friend\'s browser…');
         dispatchEvent(new Event('zoltroom'));
         connect(message.ice);
@@ -284,6 +316,10 @@
       }
       case 'returned':
         roomIce = message.ice;
+        if (!connection) {
+          say('Back in the room: reaching your friend\'s browser…');
+          connect(message.ice);
+        }
         if (message.peerHere && state.player === 1) await offer();
         break;
       case 'peer-away':
@@ -318,6 +354,7 @@
         break;
       case 'peer-left':
         over = true;
+        forgetSeat();
         if (state.started) Module.zoltPeer.gone();
         else {
           say('Your friend left the room before the game started. Meanwhile, play here.');
@@ -330,6 +367,7 @@
         break;
       case 'refused':
         state.refused = message.reason;
+        forgetSeat();
         // A seat not taken back: the match cannot go on.
         if (seat && state.started) {
           over = true;
@@ -343,6 +381,13 @@
   const drop = () => {
     state.dropped += 1;
   };
+
+  // A page opened again on the link of a room it has a seat in goes back to it.
+  const kept = linkRoom !== null && !creating ? keptSeat(normalCode(linkRoom)) : null;
+  if (kept) {
+    Object.assign(state, {room: normalCode(linkRoom), player: kept.player, returning: true});
+    seat = kept.seat;
+  }
 
   // The lobby, and again after its connection is lost while in a room:
   // the seat's secret takes this page's place back.

@@ -14,6 +14,8 @@ namespace platform {
 NetScriptSession::NetScriptSession(net::NetPlay& session, KeyTimeline& timeline, RecordingWriter* keyRecorder)
     : net(session), keys(timeline), recorder(keyRecorder) {
     pacer.anchor(now(), realNow());
+    // A side that returned runs flat out to where the match stands.
+    if (session.startClock() > now()) pacer.raceTo(session.startClock(), realNow());
 }
 
 void NetScriptSession::advanced(Nanoseconds now) {

@@ -230,11 +230,12 @@ std::string NetPlay::endText() const {
 
 std::string NetPlay::awayText() const {
     constexpr const char* giveUpWord = " Esc: stop waiting.";
-    if (link->peerHeld()) return std::string("Your friend's page is in the background: the match waits for them.") + giveUpWord;
+    // A held page still sends: silence says more (a page closed as it hid).
     const Nanoseconds silent = link->silentFor(realClock());
     if (silent >= awayNoticeAfter) {
         return "Waiting for your friend: " + minutesAndSeconds(link->awayAllowed() - silent) + " left." + giveUpWord;
     }
+    if (link->peerHeld()) return std::string("Your friend's page is in the background: the match waits for them.") + giveUpWord;
     return {};
 }
 

@@ -10,7 +10,13 @@ void Pacer::anchor(Nanoseconds virtualNow, Nanoseconds realNow) {
     realBase = realNow;
 }
 
+void Pacer::raceTo(Nanoseconds target, Nanoseconds realNow) {
+    anchor(target, realNow);
+    raceUntil = target;
+}
+
 Nanoseconds Pacer::sleepNeeded(Nanoseconds virtualNow, Nanoseconds realNow) {
+    if (virtualNow < raceUntil) return 0;
     const Nanoseconds ahead = realAt(virtualNow) - realNow;
     if (ahead < -maxLag) anchor(virtualNow, realNow);
     return ahead > 0 ? ahead : 0;

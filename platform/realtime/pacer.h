@@ -14,6 +14,10 @@ public:
 
     // Ties virtual time `virtualNow` to real time `realNow`.
     void anchor(Nanoseconds virtualNow, Nanoseconds realNow);
+    // The program runs flat out from where it is to virtual time `target`
+    // (a side brought back to a match that went on without it), then at
+    // pace from there; `target` stands for `realNow`.
+    void raceTo(Nanoseconds target, Nanoseconds realNow);
     // How long to sleep so that real time reaches the program's virtual time;
     // 0 when the program is not ahead. Re-anchors when it is over maxLag behind.
     Nanoseconds sleepNeeded(Nanoseconds virtualNow, Nanoseconds realNow);
@@ -25,6 +29,7 @@ public:
 private:
     Nanoseconds virtualBase = 0;
     Nanoseconds realBase = 0;
+    Nanoseconds raceUntil = 0;
 };
 
 // The first vertical retrace strictly after `now`, at `hz` retraces a second

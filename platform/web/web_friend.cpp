@@ -17,15 +17,18 @@ namespace {
 
 constexpr Nanoseconds endNoticeSpan = 4 * nsPerSecond;
 
-net::NetOptions optionsOf(int player) {
+net::NetOptions optionsOf(FriendSeat seat) {
     net::NetOptions options;
-    options.role = player == 1 ? net::Role::host : net::Role::join;
+    options.role = seat.player == 1 ? net::Role::host : net::Role::join;
     options.awayLimit = friendAwayLimit;
+    // The lobby gives a page's seat back only to the page that holds it.
+    options.takesReturns = true;
+    options.returning = seat.returning;
     return options;
 }
 
-std::unique_ptr<net::NetPlay> sessionWithFriend(int player, KeyTimeline& keys) {
-    auto network = net::NetPlay::over(optionsOf(player), std::make_unique<PeerChannel>(), keys,
+std::unique_ptr<net::NetPlay> sessionWithFriend(FriendSeat seat, KeyTimeline& keys) {
+    auto network = net::NetPlay::over(optionsOf(seat), std::make_unique<PeerChannel>(), keys,
                                       "Starting the match with the other page");
     // A hidden page holds its program (WebHost, ScriptedWebHost).
     network->heldWhen(browser::pageHidden);
@@ -34,8 +37,9 @@ std::unique_ptr<net::NetPlay> sessionWithFriend(int player, KeyTimeline& keys) {
 
 }  // namespace
 
-std::optional<int> playAgainstFriend(WebHost& host, int player, const std::function<void()>& play) {
-    const std::unique_ptr<net::NetPlay> network = sessionWithFriend(player, host.keyTimeline());
+std::optional<int> playAgainstFriend(WebHost& host, FriendSeat seat, const std::function<void()>& play) {
+    const int player = seat.player;
+    const std::unique_ptr<net::NetPlay> network = sessionWithFriend(seat, host.keyTimeline());
     host.playAgainst(network.get());
     host.showFor(noticePicture({network->waitingText(),
                                 player == 1 ? "You are player 1: A and D steer the top bike."
@@ -45,7 +49,7 @@ std::optional<int> playAgainstFriend(WebHost& host, int player, const std::funct
     }
     std::optional<int> code;
     if (!network->end()) {
-        host.startPacing();
+        host.startPacing(network->startClock());
         code = runProgram(host, play);
         host.sessionEnded();
     }
@@ -60,10 +64,11 @@ std::optional<int> playAgainstFriend(WebHost& host, int player, const std::funct
     return code;
 }
 
-int playScriptAgainstFriend(ScriptedWebHost& host, int player, const std::string& recordTo, void (*entry)()) {
+int playScriptAgainstFriend(ScriptedWebHost& host, FriendSeat seat, const std::string& recordTo, void (*entry)()) {
+    const int player = seat.player;
     KeyTimeline keys;
     attachKeyTimeline(&keys);
-    const std::unique_ptr<net::NetPlay> network = sessionWithFriend(player, keys);
+    const std::unique_ptr<net::NetPlay> network = sessionWithFriend(seat, keys);
     host.playAgainst(network.get());
     std::string said;
     network->whileBlocked([&network, &said](Nanoseconds) {

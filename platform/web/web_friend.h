@@ -16,12 +16,19 @@ namespace platform {
 // phone, a lost network) before it ends.
 constexpr Nanoseconds friendAwayLimit = 120 * nsPerSecond;
 
-// A live match as `player` (1 or 2). The exit code when the program is
-// over; none when it goes on at the title, on this keyboard alone.
-std::optional<int> playAgainstFriend(WebHost& host, int player, const std::function<void()>& play);
+// This page's place in the room: its player (1 or 2), and whether it comes
+// back to a match its program lost (the page reloaded).
+struct FriendSeat {
+    int player = 0;
+    bool returning = false;
+};
+
+// A live match in `seat`. The exit code when the program is over; none
+// when it goes on at the title, on this keyboard alone.
+std::optional<int> playAgainstFriend(WebHost& host, FriendSeat seat, const std::function<void()>& play);
 
 // The test mode's: the script's keys, typed on this page, are `player`'s;
 // the match's keys are recorded into `recordTo`. The runner's exit code.
-int playScriptAgainstFriend(ScriptedWebHost& host, int player, const std::string& recordTo, void (*entry)());
+int playScriptAgainstFriend(ScriptedWebHost& host, FriendSeat seat, const std::string& recordTo, void (*entry)());
 
 }  // namespace platform

@@ -52,7 +52,10 @@ void WebHost::playAgainst(net::NetPlay* session) {
     if (!network) keys.timeline().clear();
 }
 
-void WebHost::startPacing() { pacer.anchor(0, realNow()); }
+void WebHost::startPacing(Nanoseconds clock) {
+    pacer.anchor(0, realNow());
+    if (clock > 0) pacer.raceTo(clock, realNow());
+}
 
 void WebHost::showFor(const Frame& picture, Nanoseconds span) {
     display.show(picture);

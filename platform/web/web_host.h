@@ -38,8 +38,9 @@ public:
     // this keyboard alone again), and the clock keeps in step with it.
     void playAgainst(net::NetPlay* session);
     KeyTimeline& keyTimeline() { return keys.timeline(); }
-    // The program starts now: the pace counts from here.
-    void startPacing();
+    // The program starts now, its clock at `clock` (it runs flat out to
+    // there): the pace counts from here.
+    void startPacing(Nanoseconds clock = 0);
     // Shows a picture of the host's own for `span` of real time.
     void showFor(const Frame& picture, Nanoseconds span);
 

@@ -4,7 +4,7 @@
 // (--friend PLAYER, once the page has opened the data channel), or, in the
 // page's test mode (--script FILE, with --typed for keys from the keyboard),
 // on the virtual clock of a key script, or in real time against another page
-// (--script FILE --typed --friend PLAYER --record FILE).
+// (--script FILE --typed --friend PLAYER --record FILE [--resume]).
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -42,8 +42,9 @@ bool ridersChoosable = false;
 // A friend's player number (1 or 2) from its option's value; 0 for none.
 int friendPlayer(std::string_view text) { return text == "1" ? 1 : text == "2" ? 2 : 0; }
 
-// `friendPlayer`: 0 on the virtual clock, else against another page.
-int runScripted(const char* scriptFile, bool keysTyped, int player, const char* recordTo, void (*entry)()) {
+// `seat.player`: 0 on the virtual clock, else against another page.
+int runScripted(const char* scriptFile, bool keysTyped, FriendSeat seat, const char* recordTo, void (*entry)()) {
+    const int player = seat.player;
     std::string whyNot;
     const std::optional<std::string> script = readBoundedFile(scriptFile, maxScriptBytes, whyNot);
     if (!script) {
@@ -53,7 +54,7 @@ int runScripted(const char* scriptFile, bool keysTyped, int player, const char* 
     try {
         ScriptedWebHost host(*script, keysTyped);
         ridersChoosable = keysTyped && !player;
-        const int code = player ? playScriptAgainstFriend(host, player, recordTo, entry) : runHeadless(host, entry);
+        const int code = player ? playScriptAgainstFriend(host, seat, recordTo, entry) : runHeadless(host, entry);
         ridersChoosable = false;
         std::string trace;
         for (const std::string& line : host.trace()) trace += line + '\n';
@@ -67,8 +68,8 @@ int runScripted(const char* scriptFile, bool keysTyped, int player, const char* 
 
 void showUsage() {
     std::fputs("usage: zoltbikes [--computer PLAYER[:LEVEL[:SEED]]]... [--record FILE | --replay FILE]\n"
-               "       zoltbikes --friend 1|2 [--record FILE]\n"
-               "       zoltbikes --script FILE [--typed [--friend 1|2 --record FILE]]\n",
+               "       zoltbikes --friend 1|2 [--resume] [--record FILE]\n"
+               "       zoltbikes --script FILE [--typed [--friend 1|2 --record FILE [--resume]]]\n",
                stderr);
 }
 
@@ -77,7 +78,7 @@ struct LiveSession {
     std::vector<ComputerRequest> computerRiders;
     std::optional<Recording> replay;
     std::optional<RecordingWriter> recorder;
-    int friendPlayer = 0;  // against another page as this player
+    FriendSeat friendSeat;  // against another page as this player
 };
 
 // The page's player typed no command line (the address and the controls
@@ -121,8 +122,12 @@ void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s
         // The page's own: the other page's player, once the data channel is
         // open; the address's riders, a wrong one played on without.
         if (args[i] == "--friend" && i + 1 < args.size() && friendPlayer(args[i + 1])) {
-            session.friendPlayer = friendPlayer(args[i + 1]);
+            session.friendSeat.player = friendPlayer(args[i + 1]);
             i += 2;
+        } else if (args[i] == "--resume") {
+            // The page came back to its seat: the match so far comes from the friend's page.
+            session.friendSeat.returning = true;
+            ++i;
         } else if (args[i] == "--computer" && i + 1 < args.size()) {
             addAddressedRider(args[i + 1], options.computerRiders);
             i += 2;
@@ -163,8 +168,8 @@ int runLive(int argc, char** argv, void (*entry)()) {
         chooseComputerRiders(session.computerRiders);
         entry();
     };
-    if (session.friendPlayer) {
-        if (const auto code = playAgainstFriend(host, session.friendPlayer, play)) return *code;
+    if (session.friendSeat.player) {
+        if (const auto code = playAgainstFriend(host, session.friendSeat, play)) return *code;
     }
     liveHost = &host;
     ridersChoosable = !session.replay;
@@ -178,7 +183,8 @@ int runLive(int argc, char** argv, void (*entry)()) {
 int run(int argc, char** argv, void (*entry)()) {
     if (argc == 1 || std::string_view(argv[1]) != "--script") return runLive(argc, argv, entry);
     const bool typed = argc >= 4 && std::string_view(argv[3]) == "--typed";
-    const int player = argc == 8 && typed && std::string_view(argv[4]) == "--friend" &&
+    const bool resuming = argc == 9 && std::string_view(argv[8]) == "--resume";
+    const int player = (argc == 8 || resuming) && typed && std::string_view(argv[4]) == "--friend" &&
                                std::string_view(argv[6]) == "--record"
                            ? friendPlayer(argv[5])
                            : 0;
@@ -186,7 +192,7 @@ int run(int argc, char** argv, void (*entry)()) {
         showUsage();
         return badUsage;
     }
-    return runScripted(argv[2], typed, player, player ? argv[7] : "", entry);
+    return runScripted(argv[2], typed, {player, resuming}, player ? argv[7] : "", entry);
 }
 
 }  // namespace

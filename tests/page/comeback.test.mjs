@@ -6,8 +6,12 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {startTurn} from '../servers/lobby/services.mjs';
-import {sleep, waitUntil} from './browser.mjs';
-import {hideTab, lobbyServing, matchWords, meet, openAt, playWholeMatch, twoBrowsers} from './friend_support.mjs';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {launchBrowser, readScript, sleep, typeScriptKeys, waitUntil} from './browser.mjs';
+import {hideTab, judgeMatch, lobbyServing, matchWords, meet, openAt, playWholeMatch, twoBrowsers, webRtcFlags}
+    from './friend_support.mjs';
 
 let lobby;
 let browsers;
@@ -87,5 +91,79 @@ test('mid-match the relay between the two pages stops forwarding for 30 s: they 
   } finally {
     await relayed.stop();
     await turn.stop();
+  }
+});
+
+// The friend's page starts its script's match, steers (its keys up to
+// `lastKey`), and is lost there (`lose` gives it back, a fresh page on the
+// same link); the new page comes back to its seat with the rest of the
+// script, the match so far from the maker's page.
+async function friendLostMidMatch(lose, lastKey = 'key Right', friendBrowser = browsers.browsers[1]) {
+  const {one, two} = await meet([browsers.browsers[0], friendBrowser], [lobby.url, lobby.url], 'test');
+  const script = player => readScript(`tests/e2e/net/player${player}.txt`);
+  const start = async (page, player, text, more = []) => {
+    await page.waitForFunction(() => window.zoltTest && window.zoltTest.ready, {polling: 100});
+    await page.evaluate((body, args) => window.zoltTest.start(body, true, args), text,
+                        ['--friend', String(player), '--record', '/recording.txt', ...more]);
+  };
+  const began = Date.now();
+  await Promise.all([start(one.page, 1, script(1)), start(two.page, 2, script(2))]);
+  const maker = typeScriptKeys(one.page, script(1)).then(() => one.page.waitForFunction(
+      () => window.zoltTest.exitCode !== null, {timeout: 240000, polling: 100}));
+  const lines = script(2).split('\n');
+  const rest = lines.slice(lines.indexOf(lastKey) + 1).join('\n');
+  await typeScriptKeys(two.page, lines.slice(0, lines.indexOf(lastKey) + 1).join('\n'));
+  await sleep(500);
+  const back = await lose(two);
+  const lostAt = Date.now();
+  assert.ok(await waitUntil(async () => (await matchWords(one.page)).startsWith('Waiting for your friend'), 20000),
+            `the maker's page says: ${await matchWords(one.page)}`);
+  await back.page.waitForFunction(() => window.zoltFriend.state.channelOpen && window.zoltFriend.state.returning,
+                                  {timeout: 30000, polling: 100});
+  // The maker's page stands where the match waits for the friend.
+  const standing = await one.page.evaluate(() => Module.zoltHost.stats.virtualMs);
+  await start(back.page, 2, rest, ['--resume']);
+  const startedAt = Date.now();
+  await back.page.waitForFunction(at => Module.zoltHost.stats.virtualMs >= at, {timeout: 60000, polling: 10}, standing);
+  const playingMs = Date.now() - startedAt;
+  await typeScriptKeys(back.page, rest);
+  await back.page.waitForFunction(() => window.zoltTest.exitCode !== null, {timeout: 240000, polling: 100});
+  await maker;
+  const shots = [...rest.matchAll(/^shot (\S+)$/gm)].map(([, name]) => name);
+  await judgeMatch([{...one, player: 1}, {...back, player: 2, shots}], began);
+  await Promise.all([one.page.close(), back.page.close()]);
+  return {gapMs: startedAt - lostAt, playingMs};
+}
+
+test('mid-match the friend\'s page is reloaded: it takes its seat back and the match so far, and plays on to the end', async () => {
+  const {gapMs, playingMs} = await friendLostMidMatch(async two => {
+    await two.page.reload();
+    return two;
+  });
+  console.log(`reloaded: the new page's program started ${gapMs} ms after the reload, where the match stood ` +
+              `${playingMs} ms later`);
+});
+
+test('mid-match the friend\'s browser is killed and the link opened in a new one: the match goes on to the end', async () => {
+  // The friend's browser keeps its profile, as a person's does; it is
+  // killed in round 2, a while after the friend joined (a browser writes
+  // its storage out within seconds, not at once).
+  const profile = mkdtempSync(join(tmpdir(), 'zolt-friend-profile-'));
+  const profileFlag = `--user-data-dir=${profile}`;
+  const first = await launchBrowser([...webRtcFlags, profileFlag]);
+  let again = null;
+  try {
+    const {gapMs, playingMs} = await friendLostMidMatch(async two => {
+      const url = two.page.url();
+      first.process().kill('SIGKILL');
+      await new Promise(done => first.process().once('exit', done));
+      again = await launchBrowser([...webRtcFlags, profileFlag]);
+      return openAt(again, url.replace(/\/\?.*$/, ''), url.slice(url.indexOf('?')));
+    }, 'key 6', first);
+    console.log(`browser killed: the new browser's program started ${gapMs} ms after the kill, where the match stood ` +
+                `${playingMs} ms later`);
+  } finally {
+    if (again) await again.close();
+    rmSync(profile, {recursive: true, force: true});
   }
 });

@@ -11,7 +11,7 @@ import {differingPixels, launchBrowser, openPage, readScript, root, runNative, t
 
 // Real addresses in the candidates rather than .local names, which
 // headless Chromium has no resolver for.
-const webRtcFlags = ['--disable-features=WebRtcHideLocalIpsWithMdns'];
+export const webRtcFlags = ['--disable-features=WebRtcHideLocalIpsWithMdns'];
 
 export async function lobbyServing(options = {}) {
   return startLobby({page: join(webBuild, 'page'), port: 0, ...options});
@@ -92,6 +92,13 @@ export async function playWholeMatch(one, two, during = async () => {}) {
     })),
     Promise.all(started).then(during),
   ]);
+  return judgeMatch(sides, began);
+}
+
+// Both pages' match, once over, against the recording replayed in the
+// runner: the same keys recorded, the same pictures (a side's `shots`, for
+// a page that came in midway) and tones.
+export async function judgeMatch(sides, began) {
   const results = await Promise.all(sides.map(({page}) => page.evaluate(() => ({
     trace: window.zoltTest.trace,
     code: window.zoltTest.exitCode,
@@ -104,9 +111,9 @@ export async function playWholeMatch(one, two, during = async () => {}) {
   const replay = runNative(replayScript(results[0].recording));
   const replayTones = tones(replay.trace);
   assert.ok(replayTones.split('\n').length > 100, 'hardly a match');
-  for (const [index, {page}] of sides.entries()) {
+  for (const [index, {page, shots = shotNames}] of sides.entries()) {
     assert.equal(tones(results[index].trace), replayTones, `player ${index + 1}'s tones differ from the replay's`);
-    for (const name of shotNames) {
+    for (const name of shots) {
       assert.equal(await differingPixels(page, name, replay.shots[name]), 0, `player ${index + 1}'s ${name}`);
     }
   }
