@@ -367,7 +367,7 @@
         break;
       case 'refused':
         state.refused = message.reason;
-        forgetSeat();
+        if (message.reason === 'unknown-room') forgetSeat();
         // A seat not taken back: the match cannot go on.
         if (seat && state.started) {
           over = true;

@@ -2,8 +2,9 @@
 // in Redis (several processes, each reaching the others' connections by
 // publishing on their channels). A room holds its players as members,
 // "PROCESS/CONNECTION", and its player 1's kind, and each player's seat
-// secret: who shows it takes that player's place again (a page reloaded,
-// or back on the network).
+// secret: who shows it takes that player's place again once its page is
+// away (a page reloaded, or back on the network), never from a page still
+// there. An away player's place holds "away:MEMBER".
 
 // One process: the rooms in a map, with their ends as timestamps.
 export class MemoryRooms {
@@ -30,15 +31,25 @@ export class MemoryRooms {
     return {result: 'joined', peer: room.one};
   }
 
-  // The holder of `seat` comes back as `member`: {result: 'returned',
-  // player, peer (null while player 2's place is empty)} or {result: REASON}.
+  // The holder of `seat`, away, comes back as `member`: {result:
+  // 'returned', player, peer (null while the other place is empty or
+  // away)} or {result: REASON}.
   async reseat(code, seat, member) {
     const room = this.live(code);
     if (!room) return {result: 'unknown-room'};
     const player = room.seats.indexOf(seat) + 1;
-    if (player === 0) return {result: 'full'};
-    room[player === 1 ? 'one' : 'two'] = member;
-    return {result: 'returned', player, peer: room[player === 1 ? 'two' : 'one']};
+    const place = player === 1 ? 'one' : 'two';
+    if (player === 0 || !isAway(room[place])) return {result: 'full'};
+    room[place] = member;
+    const peer = room[player === 1 ? 'two' : 'one'];
+    return {result: 'returned', player, peer: isAway(peer) ? null : peer};
+  }
+
+  // `member`, player `player`'s connection, is gone: its place waits.
+  async markAway(code, player, member) {
+    const room = this.live(code);
+    const place = player === 1 ? 'one' : 'two';
+    if (room && room[place] === member) room[place] = awayMark(member);
   }
 
   // Who holds each place now: {one, two}, or null for a room gone.
@@ -92,10 +103,20 @@ local room = redis.call('HMGET', KEYS[1], 'seat1', 'seat2', 'one', 'two')
 if not room[1] then return {'unknown-room'} end
 local player = room[1] == ARGV[1] and 1 or (room[2] == ARGV[1] and 2 or 0)
 if player == 0 then return {'full'} end
+local holder = player == 1 and room[3] or room[4]
+if holder and string.sub(holder, 1, 5) ~= 'away:' then return {'full'} end
 redis.call('HSET', KEYS[1], player == 1 and 'one' or 'two', ARGV[2])
-return {'returned', player, (player == 1 and room[4] or room[3]) or false}`;
+local peer = player == 1 and room[4] or room[3]
+if peer and string.sub(peer, 1, 5) == 'away:' then peer = false end
+return {'returned', player, peer or false}`;
+const markAwayScript = `
+local place = ARGV[1] == '1' and 'one' or 'two'
+if redis.call('HGET', KEYS[1], place) == ARGV[2] then redis.call('HSET', KEYS[1], place, 'away:' .. ARGV[2]) end
+return 1`;
 
 const roomKey = code => `zolt:room:${code}`;
+export const awayMark = member => `away:${member}`;
+export const isAway = holder => typeof holder === 'string' && holder.startsWith('away:');
 export const processChannel = process => `zolt:process:${process}`;
 
 // Several processes: rooms as Redis hashes that expire, messages between
@@ -142,6 +163,10 @@ export class RedisRooms {
   async reseat(code, seat, member) {
     const [result, player, peer] = await this.client.eval(reseatScript, {keys: [roomKey(code)], arguments: [seat, member]});
     return {result, player, peer: peer || null};
+  }
+
+  async markAway(code, player, member) {
+    await this.client.eval(markAwayScript, {keys: [roomKey(code)], arguments: [String(player), member]});
   }
 
   async holders(code) {

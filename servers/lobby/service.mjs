@@ -10,6 +10,7 @@ import {Budget, addressKeys} from './budgets.mjs';
 import {clientAddress, upgradeRefusal} from './upgrades.mjs';
 import {limits as messageLimits, normalCode, parseClientMessage, protocolVersion, signalTypes} from './messages.mjs';
 import {iceForRoom} from './turn.mjs';
+import {awayMark, isAway} from './rooms.mjs';
 
 // Per prefix is per IPv6 /48; "sockets" and "connections" are set from
 // the descriptors the process may open (lobby.mjs).
@@ -358,6 +359,7 @@ export class Lobby {
     const member = this.member(connection);
     this.forgetRoom(connection);
     if (away && connection.kind === 'browser') {
+      await this.rooms.markAway(room, player, member);
       if (peer) await this.pass(peer, member, {type: 'peer-away'});
       const timer = setTimeout(() => this.awayTooLong(room, player, member).catch(() => {}),
                                this.limits.awaySeconds * 1000);
@@ -371,10 +373,10 @@ export class Lobby {
   // The seat's holder did not come back: the room is closed.
   async awayTooLong(room, player, member) {
     const holders = await this.rooms.holders(room);
-    if (!holders || holders[player === 1 ? 'one' : 'two'] !== member) return;
+    if (!holders || holders[player === 1 ? 'one' : 'two'] !== awayMark(member)) return;
     await this.rooms.close(room);
     const other = holders[player === 1 ? 'two' : 'one'];
-    if (other) await this.pass(other, member, {type: 'peer-left'});
+    if (other && !isAway(other)) await this.pass(other, member, {type: 'peer-left'});
   }
 
   forgetRoom(connection) {

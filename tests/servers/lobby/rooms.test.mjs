@@ -62,10 +62,12 @@ test('a page whose connection closes keeps its seat: the other is told, the seat
   assert.notEqual(joined.seat, seat);
   await two.close();
   assert.deepEqual(await one.next(), {type: 'peer-away'});
-  // A stranger with a made-up secret takes nothing.
+  // A made-up secret takes nothing, nor does a seat's own while its page is there.
   const stranger = await Client.open(quick.socketUrl);
-  stranger.send(comeBack(room, 'x'.repeat(24)));
-  assert.deepEqual(await stranger.next(), {type: 'refused', reason: 'full'});
+  for (const tried of ['x'.repeat(24), seat]) {
+    stranger.send(comeBack(room, tried));
+    assert.deepEqual(await stranger.next(), {type: 'refused', reason: 'full'});
+  }
   await stranger.close();
   // The friend's page back: both are told.
   const back = await Client.open(quick.socketUrl);
