@@ -31,6 +31,9 @@ stop() {
 }
 trap stop EXIT
 in_ns() { ip netns exec "$@"; }
+# What runs in the background is started by `ip netns exec` itself, which
+# becomes the program: $! is then its pid, not a subshell's that a kill
+# would leave it behind.
 
 for ns in "${namespaces[@]}"; do ip netns add "$ns" || fail "cannot make namespace $ns"; done
 for ns in "${namespaces[@]}"; do in_ns "$ns" ip link set lo up; done
@@ -76,7 +79,7 @@ home b 2
     (cd "$root/servers/lobby" && npm ci --omit=dev --no-audit --no-fund --loglevel=error) >/dev/null ||
     fail "the lobby's packages did not install"
 mkdir -p "$work/page"
-in_ns "$internet" node "$root/servers/lobby/lobby.mjs" --host 0.0.0.0 --port 0 --page "$work/page" \
+ip netns exec "$internet" node "$root/servers/lobby/lobby.mjs" --host 0.0.0.0 --port 0 --page "$work/page" \
     >"$work/lobby.out" 2>"$work/lobby.err" &
 lobby=$!
 poll 100 grep -q 'desktops on UDP port' "$work/lobby.out" || fail "the lobby did not start: $(cat "$work/lobby.err")"
@@ -87,12 +90,12 @@ lobby_port=$(sed -n 's/.*UDP port \([0-9]*\)$/\1/p' "$work/lobby.out")
 play() {
     rm -rf "${work:?}"/player1* "${work:?}"/player2*
     mkdir -p "$work/player1" "$work/player2"
-    in_ns "zbnat-ha-$tag" "$build/zoltbikes-headless" --script "$scripts/player1.txt" --out "$work/player1" \
+    ip netns exec "zbnat-ha-$tag" "$build/zoltbikes-headless" --script "$scripts/player1.txt" --out "$work/player1" \
         --online --lobby "http://10.91.1.1:$lobby_port" >"$work/player1.out" 2>"$work/player1.err" &
     player1_pid=$!
     local code
     code=$(room_of player1)
-    in_ns "zbnat-hb-$tag" "$build/zoltbikes-headless" --script "$scripts/player2.txt" --out "$work/player2" \
+    ip netns exec "zbnat-hb-$tag" "$build/zoltbikes-headless" --script "$scripts/player2.txt" --out "$work/player2" \
         --online "$code" --lobby "http://10.91.2.1:$lobby_port" >"$work/player2.out" 2>"$work/player2.err" &
     player2_pid=$!
     finish player1
