@@ -88,7 +88,7 @@ platform/files       bgi_bytes.h refusal.h standard_descriptors.h text_lines.h u
 platform/raster      raster.h
 platform/machine     bot_protocol.h computer_riders.h frame.h host.h key_codes.h key_timeline.h machine.h machine_state.h palette.h services.h timing_model.h
 platform/graphics    bgi_files.h graphics.h graphics_recorder.h
-platform/scripts     bot_option.h computer_option.h recording.h recording_writer.h script.h
+platform/scripts     bot_option.h computer_option.h recording.h recording_writer.h script.h script_reader.h
 platform/bots        bot_rider.h
 platform/audio       tone_synth.h tone_timeline.h
 platform/display     frame_latch.h notice_picture.h picture_scaling.h

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-ScriptedWebHost::ScriptedWebHost(std::string_view script, bool keysTyped) : HeadlessHost(script) {
+ScriptedWebHost::ScriptedWebHost(std::string_view script, bool keysTyped) : HeadlessHost(std::string(script)) {
     lastYieldAt = realNow();
     if (!keysTyped) return;
     keyboard.emplace([this](Keystroke stroke) {

@@ -24,8 +24,8 @@ export async function lobbyForTest(options = {}) {
 
 // A connection to the lobby that keeps what it hears, in order.
 export class Client {
-  static open(url, {origin, localAddress} = {}) {
-    const socket = new WebSocket(url, {origin, localAddress});
+  static open(url, {origin, localAddress, headers} = {}) {
+    const socket = new WebSocket(url, {origin, localAddress, headers});
     const client = new Client(socket);
     return new Promise((done, fail) => {
       socket.once('open', () => done(client));
