@@ -275,6 +275,7 @@
         playHere();
         break;
       case 'refused':
+        state.refused = message.reason;
         say(`${refusals[message.reason]} Meanwhile, play here.`);
         playHere();
         break;
@@ -296,7 +297,8 @@
     queue = queue.then(() => heard(message)).catch(drop);
   });
   lobby.addEventListener('close', () => {
-    if (!state.channelOpen && !state.room) {
+    // The lobby closes a connection left in no room: the refusal's words stay.
+    if (!state.channelOpen && !state.room && !state.refused) {
       say('The lobby cannot be reached: is the page served by the lobby? Meanwhile, play here.');
       playHere();
     }

@@ -148,28 +148,20 @@ function walk(u,    targets, n, i, v, k, circle) {
     }
     --depth; state[u] = "done"
 }
+# Reads a table of lines "KEY WORD...": heads[KEY], pairs[KEY, WORD].
+function readTable(text, heads, pairs,    lines, words, n, i, j) {
+    n = split(text, lines, "\n")
+    for (i = 1; i <= n; ++i) {
+        if (split(lines[i], words, " ") == 0) continue
+        heads[words[1]] = 1
+        for (j = 2; j in words; ++j) pairs[words[1] SUBSEP words[j]] = 1
+        delete words
+    }
+}
 BEGIN {
-    n = split(rules, lines, "\n")
-    for (i = 1; i <= n; ++i) {
-        if (split(lines[i], words, " ") == 0) continue
-        ruled[words[1]] = 1
-        for (j = 2; j in words; ++j) allowed[words[1] SUBSEP words[j]] = 1
-        delete words
-    }
-    n = split(libraries, lines, "\n")
-    for (i = 1; i <= n; ++i) {
-        if (split(lines[i], words, " ") == 0) continue
-        for (j = 2; j in words; ++j) library[words[1] SUBSEP words[j]] = 1
-        libraryNames[words[1]] = 1
-        delete words
-    }
-    n = split(faces, lines, "\n")
-    for (i = 1; i <= n; ++i) {
-        if (split(lines[i], words, " ") == 0) continue
-        faced[words[1]] = 1
-        for (j = 2; j in words; ++j) onFace[words[1] SUBSEP words[j]] = 1
-        delete words
-    }
+    readTable(rules, ruled, allowed)
+    readTable(libraries, libraryNames, library)
+    readTable(faces, faced, onFace)
     failures = 0
 }
 $1 == "own" && NF == 2 { own[$2] = 1; next }

@@ -8,12 +8,15 @@
 # masquerade) the two open the way by sending to each other at once; with
 # one router choosing a random port for every new destination (a symmetric
 # NAT) no way opens and they play through the lobby's relay. Both matches
-# end on the same pictures and tones on both sides. Prints which way each
-# case took, and its round trip.
+# end on the same pictures and tones on both sides. Each ROUTERS case is a
+# test of its own (keep: both keep ports; symmetric: player 2's is
+# symmetric), so that the two run side by side. Prints which way the case
+# took, and its round trip.
 # Needs root (namespaces), ip and nft; skipped, saying so, without them.
-# Usage: net_nat.sh BUILD_DIR
+# Usage: net_nat.sh BUILD_DIR keep|symmetric
 set -u
-build=$(cd "${1:?usage: net_nat.sh BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: net_nat.sh BUILD_DIR keep|symmetric}" && pwd)
+routers=${2:?usage: net_nat.sh BUILD_DIR keep|symmetric}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/support/net_match.sh"
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: network namespaces need root"; exit 77; }
@@ -109,8 +112,15 @@ play() {
 }
 
 router a
-router b
-play "both routers keep ports" "directly to 10.91.1.2:"
-router b random
-play "player 2's router symmetric" "through the lobby's relay"
-echo "net_nat: 2 passed, 0 failed"
+case $routers in
+keep)
+    router b
+    play "both routers keep ports" "directly to 10.91.1.2:"
+    ;;
+symmetric)
+    router b random
+    play "player 2's router symmetric" "through the lobby's relay"
+    ;;
+*) fail "no such case: $routers" ;;
+esac
+echo "net_nat $routers: 1 passed, 0 failed"

@@ -137,24 +137,39 @@ export async function hideTab(page) {
 export const matchWords = page => page.evaluate(() => document.getElementById('friend-match').textContent);
 
 // A lobby as a process of its own (node servers/lobby/lobby.mjs), on a
-// free port, sharing rooms through `redis`.
-export async function lobbyProcess(redis) {
+// free port, sharing rooms through `redis` (when given), with `more`
+// options; `child` is its process, said(pattern) the first group of what
+// it prints once that matches.
+export async function lobbyProcess(redis, more = []) {
   const child = spawn(process.execPath, [join(root, 'servers/lobby/lobby.mjs'), '--page', join(webBuild, 'page'),
-                                         '--port', '0', '--redis', redis], {stdio: ['ignore', 'pipe', 'inherit']});
-  const url = await new Promise((done, fail) => {
-    let said = '';
-    child.stdout.on('data', data => {
-      said += data;
-      const served = said.match(/served at (\S+)/);
-      if (served && said.includes('lobby: rooms shared')) done(served[1]);
-    });
-    child.once('exit', code => fail(new Error(`the lobby ended with ${code}: ${said}`)));
+                                         '--port', '0', ...(redis ? ['--redis', redis] : []), ...more],
+                      {stdio: ['ignore', 'pipe', 'inherit']});
+  let output = '';
+  const said = pattern => new Promise((done, fail) => {
+    const look = () => {
+      const found = output.match(pattern);
+      if (!found) return false;
+      child.stdout.off('data', look);
+      done(found[1]);
+      return true;
+    };
+    if (look()) return;
+    child.stdout.on('data', look);
+    child.once('exit', code => fail(new Error(`the lobby ended with ${code}: ${output}`)));
   });
+  child.stdout.on('data', data => {
+    output += data;
+  });
+  const url = await said(/served at (\S+)[^]*lobby: rooms/);
   return {
     url,
+    child,
+    said,
     async stop() {
-      child.kill();
-      await new Promise(done => child.once('exit', done));
+      if (child.exitCode === null && child.signalCode === null) {
+        child.kill();
+        await new Promise(done => child.once('exit', done));
+      }
     },
   };
 }
