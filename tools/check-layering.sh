@@ -37,8 +37,8 @@ platform/display     $core
 platform/input       platform/machine platform/realtime
 platform/realtime    $core platform/display
 platform/headless    $core platform/bots platform/net platform/realtime platform/options
-platform/net         platform/files platform/machine platform/realtime
-platform/net/webrtc  platform/machine platform/realtime
+platform/net         platform/files platform/machine platform/realtime platform/net/webrtc
+platform/net/webrtc  platform/machine platform/realtime platform/net
 platform/options     $core platform/net platform/realtime
 platform/sdl         $core $realtime platform/bots platform/net platform/options
 platform/web         $core $realtime platform/headless platform/net platform/options

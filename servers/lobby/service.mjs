@@ -221,7 +221,7 @@ export class Lobby {
     }
     if (this.roomsHere >= this.limits.rooms) return this.refuse(connection, 'busy');
     let code = newCode();
-    while (!(await this.rooms.create(code, this.member(connection), message.kind, this.limits.waitSeconds))) {
+    while (!(await this.rooms.create(code, this.member(connection), meetingKind(connection), this.limits.waitSeconds))) {
       code = newCode();
     }
     this.counts.created++;
@@ -239,7 +239,7 @@ export class Lobby {
     if (refusal) return this.refuse(connection, refusal);
     const code = normalCode(message.room);
     const found = code
-      ? await this.rooms.join(code, this.member(connection), message.kind, this.limits.lifeSeconds)
+      ? await this.rooms.join(code, this.member(connection), meetingKind(connection), this.limits.lifeSeconds)
       : {result: 'unknown-room'};
     if (found.result !== 'joined') return this.refuse(connection, found.result);
     this.counts.joined++;
@@ -312,6 +312,12 @@ export function addressKey(address) {
     ? [...groups, ...Array(8 - groups.length - tailGroups.length).fill('0'), ...tailGroups]
     : groups;
   return `${full.slice(0, 4).map(group => group.replace(/^0+(?=.)/, '').toLowerCase()).join(':')}::/64`;
+}
+
+// Rooms keep to one way of meeting: browsers and desktops over the
+// WebSocket open data channels to each other; desktops over UDP do not.
+function meetingKind(connection) {
+  return connection.udp ? 'udp' : 'data-channel';
 }
 
 function send(connection, message) {

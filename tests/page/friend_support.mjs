@@ -70,43 +70,57 @@ function replayScript(recording) {
   }).join('\n');
 }
 
-// The two pages play the window tests' match, each typing its own
-// player's keys; both must show the same pictures and play the same tones
-// as the recording replayed in the runner. Gives the figures the pages printed.
-export async function playWholeMatch(one, two) {
-  const sides = [{...one, player: 1}, {...two, player: 2}];
-  const began = Date.now();
-  await Promise.all(sides.map(async ({page, player}) => {
-    const script = readScript(`tests/e2e/net/player${player}.txt`);
-    await page.waitForFunction(() => window.zoltTest && window.zoltTest.ready);
-    await page.evaluate((text, who) => window.zoltTest.start(text, true, ['--friend', who, '--record', '/recording.txt']),
-                        script, String(player));
-    await typeScriptKeys(page, script);
-    await page.waitForFunction(() => window.zoltTest.exitCode !== null, {timeout: 120000});
-  }));
-  const results = await Promise.all(sides.map(({page}) => page.evaluate(() => ({
+// One page plays its player's side of the window tests' match, typing its
+// own keys; what it traced, recorded and printed.
+export async function playInPage(page, player) {
+  const script = readScript(`tests/e2e/net/player${player}.txt`);
+  await page.waitForFunction(() => window.zoltTest && window.zoltTest.ready);
+  await page.evaluate((text, who) => window.zoltTest.start(text, true, ['--friend', who, '--record', '/recording.txt']),
+                      script, String(player));
+  await typeScriptKeys(page, script);
+  await page.waitForFunction(() => window.zoltTest.exitCode !== null, {timeout: 120000});
+  const result = await page.evaluate(() => ({
     trace: window.zoltTest.trace,
     code: window.zoltTest.exitCode,
     recording: Module.FS.readFile('/recording.txt', {encoding: 'utf8'}),
     printed: document.getElementById('printed').textContent,
-  }))));
-  for (const {code, printed} of results) assert.equal(code, 0, printed);
+  }));
+  assert.equal(result.code, 0, result.printed);
+  return {...result, page, player};
+}
+
+// The sides (pages from playInPage, or runners with their `shots` as PNG
+// data URLs) played one match: the same keys recorded, and the tones and
+// pictures of that recording replayed by the runner alone.
+export async function assertOneMatch(sides) {
   const body = text => text.split('\n').slice(2).join('\n');
-  assert.equal(body(results[0].recording), body(results[1].recording), 'the two pages recorded different keys');
-  const replay = runNative(replayScript(results[0].recording));
+  for (const side of sides.slice(1)) {
+    assert.equal(body(side.recording), body(sides[0].recording), 'the two sides recorded different keys');
+  }
+  const replay = runNative(replayScript(sides[0].recording));
   const replayTones = tones(replay.trace);
   assert.ok(replayTones.split('\n').length > 100, 'hardly a match');
-  for (const [index, {page}] of sides.entries()) {
-    assert.equal(tones(results[index].trace), replayTones, `player ${index + 1}'s tones differ from the replay's`);
+  for (const side of sides) {
+    assert.equal(tones(side.trace), replayTones, `player ${side.player}'s tones differ from the replay's`);
     for (const name of shotNames) {
-      assert.equal(await differingPixels(page, name, replay.shots[name]), 0, `player ${index + 1}'s ${name}`);
+      if (side.page) assert.equal(await differingPixels(side.page, name, replay.shots[name]), 0, `player ${side.player}'s ${name}`);
+      else assert.equal(side.shots[name], replay.shots[name], `player ${side.player}'s ${name}`);
     }
   }
+}
+
+// The two pages play the window tests' match, each typing its own
+// player's keys; both must show the same pictures and play the same tones
+// as the recording replayed in the runner. Gives the figures the pages printed.
+export async function playWholeMatch(one, two) {
+  const began = Date.now();
+  const sides = await Promise.all([playInPage(one.page, 1), playInPage(two.page, 2)]);
+  await assertOneMatch(sides);
   const seconds = (Date.now() - began) / 1000;
   const figures = [];
   for (const [index, {page}] of sides.entries()) {
     const {types, bytesSent} = await connectionFigures(page);
-    const said = results[index].printed.split('\n').find(line => line.includes('network:')).replace(/^.*network: /, '');
+    const said = sides[index].printed.split('\n').find(line => line.includes('network:')).replace(/^.*network: /, '');
     figures.push({types, text: `player ${index + 1}: ${Math.round(bytesSent / seconds)} bytes/s on the wire, ${said}`});
   }
   figures.seconds = seconds;
