@@ -6,7 +6,13 @@
 // counted; none of it is ever shown: the page says only its own words.
 'use strict';
 (() => {
-  const alphabet = '23456789ABCDEFGHJKLMNPQRSTUVWXYZ';
+  // BEGIN lobby rules: written from platform/net/lobby_rules.h by ZOLT_UPDATE_GOLDENS=1 ctest -R LobbyRules
+  const protocolVersion = 1;
+  const codeAlphabet = '23456789ABCDEFGHJKLMNPQRSTUVWXYZ';
+  const codeLength = 8;
+  const refusalReasons = ['unknown-room', 'full', 'other-kind', 'version', 'already-in-room', 'too-fast', 'too-many-rooms', 'busy'];
+  const limits = {frameBytes: 16384, sdpChars: 12000, candidateChars: 1000, sdpMidChars: 32, roomChars: 16, hostChars: 45};
+  // END lobby rules
   const query = new URLSearchParams(location.search);
   const linkRoom = new URLSearchParams(location.hash.slice(1)).get('room');
   const creating = query.get('friend') === 'create';
@@ -14,11 +20,22 @@
   const statusLine = element('friend-status');
   const normalCode = text => {
     const code = String(text).toUpperCase().replace(/-/g, '');
-    return code.length === 8 && [...code].every(letter => alphabet.includes(letter)) ? code : null;
+    return code.length === codeLength && [...code].every(letter => codeAlphabet.includes(letter)) ? code : null;
   };
   const shownCode = code => `${code.slice(0, 4)}-${code.slice(4)}`;
+  // What a player types or pastes into Room code: the code, spaced or not,
+  // or the whole link.
+  const typedCode = text => {
+    const linked = String(text).match(/[#&?]room=([^&#\s]*)/);
+    return normalCode((linked ? linked[1] : String(text)).replace(/\s/g, ''));
+  };
+  // The room's word is also shown under the picture on a touch screen,
+  // where the page's column is out of sight.
+  const roomLine = element('room-line');
   const say = text => {
     statusLine.textContent = text;
+    roomLine.textContent = text;
+    roomLine.hidden = !text || !document.body.classList.contains('touch');
   };
 
   const refusals = {
@@ -53,7 +70,7 @@
   // Typing a code or pasting a link goes to that room.
   element('friend-join').addEventListener('submit', event => {
     event.preventDefault();
-    const code = normalCode(element('friend-code-input').value.trim());
+    const code = typedCode(element('friend-code-input').value);
     if (!code) {
       say('A room code is eight letters and digits, like ABCD-EFGH.');
       return;
@@ -77,8 +94,27 @@
   if (!window.zoltFriend.holdsStart) return;
 
   element('friend').classList.add('active');
+  // In a room each page is a person: no computer riders on offer.
+  element('computer-riders').hidden = true;
+  // When no match with a friend can be played, the game is played here at
+  // once, both players at this keyboard, and the address no longer names
+  // the room (a reload plays here too).
+  let playingHere = false;
+  const playHere = () => {
+    if (state.started || playingHere) return;
+    playingHere = true;
+    const search = new URLSearchParams(location.search);
+    search.delete('friend');
+    history.replaceState(null, '', `${location.pathname}${search.size ? '?' + search : ''}`);
+    window.zoltFriend.holdsStart = false;
+    element('computer-riders').hidden = false;
+    dispatchEvent(new Event('zoltroom'));
+    if (window.zoltFriend.runtimeReady) window.zoltFriend.runtimeReady([]);
+  };
+  window.zoltFriend.playHere = playHere;
   if (linkRoom !== null && !normalCode(linkRoom)) {
-    say('This link holds no room code: ask your friend for a new link.');
+    say('This link holds no room code: ask your friend for a new link. Meanwhile, play here.');
+    playHere();
     return;
   }
 
@@ -90,12 +126,13 @@
     joined: {room: value => normalCode(value) === value, player: value => value === 2, peerKind: isText(16),
              ice: value => typeof value === 'object' && value !== null},
     'peer-joined': {peerKind: isText(16)},
-    offer: {sdp: isText(12000)},
-    answer: {sdp: isText(12000)},
-    candidate: {candidate: isText(1000), sdpMid: value => value === null || isText(32)(value),
+    offer: {sdp: isText(limits.sdpChars)},
+    answer: {sdp: isText(limits.sdpChars)},
+    candidate: {candidate: isText(limits.candidateChars),
+                sdpMid: value => value === null || isText(limits.sdpMidChars)(value),
                 sdpMLineIndex: value => value === null || (Number.isInteger(value) && value >= 0 && value < 16)},
     ready: {}, 'peer-left': {}, expired: {},
-    refused: {reason: value => Object.hasOwn(refusals, value)},
+    refused: {reason: value => refusalReasons.includes(value)},
   };
   const checked = text => {
     let message;
@@ -131,7 +168,7 @@
   const earlyCandidates = [];
 
   function startProgram() {
-    if (!state.channelOpen || !window.zoltFriend.runtimeReady || state.started) return;
+    if (!state.channelOpen || !window.zoltFriend.runtimeReady || state.started || playingHere) return;
     state.started = true;
     window.zoltFriend.runtimeReady(['--friend', String(state.player)]);
   }
@@ -187,6 +224,7 @@
         element('friend-code').textContent = shownCode(message.room);
         element('friend-link').value = `${location.origin}${location.pathname}#room=${message.room}`;
         say('Send your friend the link or the code; the game starts when they open it.');
+        dispatchEvent(new Event('zoltroom'));
         connect(message.ice);
         break;
       }
@@ -194,6 +232,7 @@
         state.player = 2;
         state.room = message.room;
         say('In the room: connecting to your friend\'s browser…');
+        dispatchEvent(new Event('zoltroom'));
         connect(message.ice);
         break;
       case 'peer-joined': {
@@ -225,13 +264,18 @@
         break;
       case 'peer-left':
         if (state.started) Module.zoltPeer.gone();
-        else say('Your friend left the room before the game started.');
+        else {
+          say('Your friend left the room before the game started. Meanwhile, play here.');
+          playHere();
+        }
         break;
       case 'expired':
-        say('The room waited too long for your friend: create another.');
+        say('The room waited too long for your friend: create another. Meanwhile, play here.');
+        playHere();
         break;
       case 'refused':
-        say(refusals[message.reason]);
+        say(`${refusals[message.reason]} Meanwhile, play here.`);
+        playHere();
         break;
     }
   }
@@ -241,8 +285,8 @@
 
   lobby.addEventListener('open', () => {
     say('Reaching the lobby…');
-    toLobby(creating ? {type: 'create', version: 1, kind: 'browser'}
-                     : {type: 'join', version: 1, kind: 'browser', room: normalCode(linkRoom)});
+    toLobby(creating ? {type: 'create', version: protocolVersion, kind: 'browser'}
+                     : {type: 'join', version: protocolVersion, kind: 'browser', room: normalCode(linkRoom)});
   });
   let queue = Promise.resolve();
   lobby.addEventListener('message', event => {
@@ -251,7 +295,10 @@
     queue = queue.then(() => heard(message)).catch(drop);
   });
   lobby.addEventListener('close', () => {
-    if (!state.channelOpen && !state.room) say('The lobby cannot be reached: is the page served by the lobby?');
+    if (!state.channelOpen && !state.room) {
+      say('The lobby cannot be reached: is the page served by the lobby? Meanwhile, play here.');
+      playHere();
+    }
   });
 
   // The program may be ready before the channel is open, or after.

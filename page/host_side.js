@@ -7,6 +7,9 @@ Module.zoltHost = (() => {
   const canvas = Module.canvas;
   const context = canvas.getContext('2d', {alpha: false});
   const sampleRate = 48000;
+  // BEGIN page calls: written from platform/web/page_calls.h by ZOLT_UPDATE_GOLDENS=1 ctest -R PageTables
+  const keyFlags = {down: 1, repeat: 2, shift: 4, ctrl: 8, alt: 16, meta: 32, capsLock: 64};
+  // END page calls
   let wakeSleeper = null;
   let audio = null;
   let audioFailed = false;
@@ -64,6 +67,8 @@ Module.zoltHost = (() => {
     wake() {
       if (wakeSleeper) wakeSleeper();
     },
+    // A gesture the page hears that the window's listeners do not: a pad's press.
+    startSound: startAudio,
     present(pointer, width, height) {
       const started = performance.now();
       const text = width === 0;
@@ -101,9 +106,10 @@ Module.zoltHost = (() => {
     key(id, code, key, down, event = {}) {
       if (!runtimeInitialized) return false;
       const handled = performance.now();
-      const flags = (down ? 1 : 0) | (event.repeat ? 2 : 0) | (event.shiftKey ? 4 : 0) | (event.ctrlKey ? 8 : 0) |
-                    (event.altKey ? 16 : 0) | (event.metaKey ? 32 : 0) |
-                    (event.getModifierState && event.getModifierState('CapsLock') ? 64 : 0);
+      const flags = (down ? keyFlags.down : 0) | (event.repeat ? keyFlags.repeat : 0) |
+                    (event.shiftKey ? keyFlags.shift : 0) | (event.ctrlKey ? keyFlags.ctrl : 0) |
+                    (event.altKey ? keyFlags.alt : 0) | (event.metaKey ? keyFlags.meta : 0) |
+                    (event.getModifierState && event.getModifierState('CapsLock') ? keyFlags.capsLock : 0);
       // Not ccall, which, called while the program sleeps, answers later.
       const stack = stackSave();
       let read;

@@ -7,12 +7,10 @@
   const page = window.zoltPage;
   if (!page) return;
   const table = document.getElementById('keys-table');
-  const actions = [
-    {name: 'player1.left', label: 'Player 1 left', standsFor: 'KeyA'},
-    {name: 'player1.right', label: 'Player 1 right', standsFor: 'KeyD'},
-    {name: 'player2.left', label: 'Player 2 left', standsFor: 'ArrowLeft'},
-    {name: 'player2.right', label: 'Player 2 right', standsFor: 'ArrowRight'},
-  ];
+  // Named as in keys.conf.
+  const actions = Object.entries(page.steeringPlaces).flatMap(([player, sides]) =>
+    Object.entries(sides).map(([side, place]) =>
+      ({name: `player${player}.${side}`, label: `Player ${player} ${side}`, standsFor: place})));
   let chosen = {};
   try {
     chosen = JSON.parse(localStorage.getItem('zoltKeys') || '{}') || {};

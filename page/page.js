@@ -32,14 +32,15 @@
     }
   };
 
-  const say = text => {
+  // A passing notice (a choice made, a question) leaves by itself.
+  let noticeTimer = 0;
+  const say = (text, passing = false) => {
+    clearTimeout(noticeTimer);
     notice.textContent = text;
     notice.hidden = !text;
+    if (passing) noticeTimer = setTimeout(() => say(''), passingMs);
   };
-  // On a touch screen the notice lies over the picture's top: a tap puts it away.
-  notice.addEventListener('click', event => {
-    if (!event.target.closest('a')) say('');
-  });
+  const passingMs = 6000;
   // A link that loads the page again without what ended it (a recording,
   // an address's mistake).
   function againLink(text, search) {
@@ -79,7 +80,13 @@
   // the game, by their place on the keyboard (with the keys panel's choice).
   const pageOwns = target => target instanceof Element && target !== canvas &&
       target.closest('a, button, input, select, textarea, summary, [tabindex]') !== null;
+  // Each player's steering keys by their place, as the program's steering
+  // table has them (the keys panel and the touch controls stand for these).
+  // BEGIN steering keys: written from platform/machine/key_codes.h by ZOLT_UPDATE_GOLDENS=1 ctest -R PageTables
+  const steeringPlaces = {1: {left: 'KeyA', right: 'KeyD'}, 2: {left: 'ArrowLeft', right: 'ArrowRight'}};
+  // END steering keys
   const zoltPage = {
+    steeringPlaces,
     // The keys panel sets it: the place a key stands for, or null.
     keyStandsFor: () => null,
     // The keys panel takes the next key while this is true.
@@ -89,6 +96,7 @@
       return Module.zoltHost.key(id, code, '', down, event);
     },
     screen: 'unknown',
+    testMode,
     // When the title's whole picture was first shown (performance.now()).
     titleCompleteMs: null,
     screenListeners: [],
@@ -117,11 +125,47 @@
       }
       return;
     }
-    const code = zoltPage.keyStandsFor(event.code) || event.code;
-    const key = code === event.code ? event.key : '';
+    const chosen = zoltPage.keyStandsFor(event.code);
+    const [code, key] = chosen ? [chosen, ''] : asTheGameReads(event.code, event.key, event.shiftKey);
+    if (down && !owned && keptFromQuitting(code, event.repeat)) {
+      event.preventDefault();
+      return;
+    }
     // A release always reaches the game (the key may have gone down there),
     // but a control's own keys keep their default.
     if (Module.zoltHost.key(event.code, code, key, down, event) && !owned) event.preventDefault();
+  }
+  // In the menus a letter is the one the key types (the key capped Q quits,
+  // on any layout), a letter of another alphabet the one at its place; in
+  // play letters steer by their place, and the digit row types its digits
+  // on every layout.
+  const menuScreens = ['title', 'options', 'instructions'];
+  function asTheGameReads(code, key, shift) {
+    if (menuScreens.includes(zoltPage.screen)) {
+      if (/^[a-z]$/i.test(key)) return [`Key${key.toUpperCase()}`, key];
+    } else if (/^Digit[0-9]$/.test(code) && !shift) {
+      return [code, code.slice(5)];
+    }
+    return [code, key];
+  }
+  // A page has nowhere to quit to: at the title Esc stays, and Q asks first,
+  // so that no stray key leaves a dead page. The test mode plays as the
+  // runner does.
+  let quitAskedAt = -Infinity;
+  function keptFromQuitting(code, repeat) {
+    if (testMode || zoltPage.screen !== 'title') return false;
+    if (code === 'Escape') {
+      say('Esc does not end the game here: Q, twice, does.', true);
+      return true;
+    }
+    if (code !== 'KeyQ') {
+      quitAskedAt = -Infinity;
+      return false;
+    }
+    if (!repeat && performance.now() - quitAskedAt < passingMs) return false;
+    quitAskedAt = performance.now();
+    say('End the game? Q again ends it; any other key plays on.', true);
+    return true;
   }
   window.addEventListener('keydown', keyEvent, true);
   window.addEventListener('keyup', keyEvent, true);
@@ -147,7 +191,7 @@
     }
     history.replaceState(null, '', next.toString() ? `?${next}` : location.pathname);
     say(level === 0 ? `A person rides player ${player} from the next match on.`
-                    : `The computer (${levels[level]}) rides player ${player} from the next match on.`);
+                    : `The computer (${levels[level]}) rides player ${player} from the next match on.`, true);
     for (const listener of zoltPage.screenListeners) listener(zoltPage.screen);
     return true;
   }
@@ -175,6 +219,17 @@
     });
   }
   for (const value of query.getAll('computer')) computerOptions.push('--computer', value);
+  // A phone's one player rides against the computer unless the address
+  // says who rides; false when it does (or in the test mode, or a replay).
+  zoltPage.startWithComputer = player => {
+    if (testMode || query.has('replay') || query.has('computer')) return false;
+    riderSelects[player - 1].value = defaultLevel;
+    computerOptions.push('--computer', `${player}:${defaultLevel}`);
+    const next = new URLSearchParams(location.search);
+    next.append('computer', `${player}:${defaultLevel}`);
+    history.replaceState(null, '', `?${next}${location.hash}`);
+    return true;
+  };
 
   // The picture: a smooth 4:3 fit, as a monitor showed it, or every pixel
   // a block of whole device pixels, by the window's own rules.
@@ -272,10 +327,17 @@
     screenSaid.textContent = known.said;
   }
 
+  // The note keeps its place when the sound starts: the first click's
+  // press starts it, and the page must not move under the pointer before
+  // the click lands.
   function soundState(state) {
-    soundNote.textContent = state === 'on' ? '' : state === 'blocked'
-        ? 'This browser keeps the sound off: allow sound for this page in its settings, then reload.'
-        : 'This browser gives the page no sound; the game plays on silently.';
+    soundNote.style.visibility = state === 'on' ? 'hidden' : '';
+    soundNote.setAttribute('aria-hidden', String(state === 'on'));
+    if (state !== 'on') {
+      soundNote.textContent = state === 'blocked'
+          ? 'This browser keeps the sound off: allow sound for this page in its settings, then reload.'
+          : 'This browser gives the page no sound; the game plays on silently.';
+    }
   }
 
   function programEnded(code) {

@@ -7,7 +7,8 @@
 const version = "unstamped";
 const files = ['./', "page.css", "page.js", "keys_panel.js", "touch.js", "pads.js", "friend.css", "friend.js",
                "zoltbikes.js", "zoltbikes.wasm",
-               "icon.svg", 'manifest.webmanifest'];
+               "icon.svg", "icon_192.png", "icon_512.png", "icon_maskable_512.png", "icon_180.png",
+               'manifest.webmanifest'];
 
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(version).then(cache => cache.addAll(files)).then(() => self.skipWaiting()));

@@ -114,8 +114,11 @@ bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiti
         if (blocked && !live) advanceClockTo(deadline);
         if (now() < deadline) return false;
         scriptTime = std::max(scriptTime, deadline);
-        for (const Keystroke key : command.keys) {
-            command.kind == script::CommandKind::botKey ? pushComputerKeystroke(key) : pushKeystroke(key);
+        if (command.kind == script::CommandKind::botKey) {
+            for (const Keystroke key : command.keys) pushComputerKeystroke(key);
+        } else {
+            // Typed as a key line's are: into a live session, whose peer must see them too.
+            HeadlessHost::typeKeys(command.keys);
         }
         return true;
     case script::CommandKind::untilKey:

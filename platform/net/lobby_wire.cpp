@@ -9,7 +9,6 @@ namespace platform::net {
 
 namespace {
 
-constexpr std::string_view codeAlphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 constexpr std::size_t headerBytes = 4;
 
 std::vector<std::uint8_t> header(LobbyType type) {
@@ -18,7 +17,7 @@ std::vector<std::uint8_t> header(LobbyType type) {
 
 bool isCode(std::string_view text) {
     return text.size() == roomCodeLength &&
-           std::all_of(text.begin(), text.end(), [](char c) { return codeAlphabet.find(c) != std::string_view::npos; });
+           std::all_of(text.begin(), text.end(), [](char c) { return roomCodeAlphabet.find(c) != std::string_view::npos; });
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ test('a gamepad plugged in while the page runs steers player 2 through a match, 
   };
   const trace = await runInPage(page, script, true, pressOnPad);
   await assertSameAsNative(page, trace, runNative(script));
-  assert.match(await page.$eval('#pads-note', note => note.textContent), /^Test pad plays player 2\.$/);
+  assert.match(await page.$eval('#pads-note', note => note.textContent), /^Test pad plays player 2\. A starts/);
   assert.deepEqual(log.errors, []);
   await page.close();
   // Playing: a second pad plays player 1; a pad unplugged is let go.
@@ -60,7 +60,7 @@ test('a gamepad plugged in while the page runs steers player 2 through a match, 
   await live.evaluate(() => window.plugPad('Second pad'));
   const note = () => live.$eval('#pads-note', element => element.textContent);
   await live.waitForFunction(() => /Second pad/.test(document.getElementById('pads-note').textContent));
-  assert.equal(await note(), 'First pad plays player 2. Second pad plays player 1.');
+  assert.match(await note(), /^First pad plays player 2\. Second pad plays player 1\. A starts/);
   await live.evaluate(() => window.fakePads.shift());
   await live.waitForFunction(() => !/First pad/.test(document.getElementById('pads-note').textContent));
   await live.close();
@@ -89,6 +89,42 @@ test('with a Russian layout player 1 steers and the menus open, by the keys\' pl
   for (const script of [readScript('tests/flows/scripts/menu_keys.txt'), readScript('tests/flows/scripts/player2_wins.txt')]) {
     const {page, log} = await openPage(session, '?test');
     const trace = await runInPage(page, script, true, typeRussian);
+    await assertSameAsNative(page, trace, runNative(script));
+    assert.deepEqual(log.errors, []);
+    await page.close();
+  }
+});
+
+// A French (AZERTY) layout: A and Q, Z and W change places, and the digit
+// row types symbols unshifted. A script's letter is, in the menus, the key
+// that types it; in play, the key at its place; a digit, the digit row's.
+const azertyPlaces = {a: 'KeyQ', q: 'KeyA', z: 'KeyW', w: 'KeyZ'};
+const azertyTyped = {KeyQ: 'a', KeyA: 'q', KeyW: 'z', KeyZ: 'w', Digit4: '\'', Digit6: '-'};
+async function typeFrench(page, keys) {
+  const inMenus = ['title', 'options', 'instructions'].includes(await page.evaluate(() => document.body.dataset.screen));
+  const cdp = await page.createCDPSession();
+  for (const key of keys) {
+    let code = null;
+    if (/^[a-z]$/.test(key)) code = inMenus ? azertyPlaces[key] || `Key${key.toUpperCase()}` : `Key${key.toUpperCase()}`;
+    else if (/^[0-9]$/.test(key)) code = `Digit${key}`;
+    if (code === null) {
+      await page.keyboard.press(key);
+      continue;
+    }
+    const typed = azertyTyped[code] || key;
+    const event = {code, key: typed, text: typed, windowsVirtualKeyCode: code.at(-1).charCodeAt(0)};
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', ...event});
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', ...event});
+  }
+  await cdp.detach();
+}
+
+test('with a French layout the menu letters are the keys that type them, the letters steer by place, the digits count',
+     async () => {
+  for (const script of [readScript('tests/flows/scripts/menu_keys.txt'), readScript('tests/flows/scripts/player1_wins.txt'),
+                        readScript('tests/flows/scripts/player2_wins.txt')]) {
+    const {page, log} = await openPage(session, '?test');
+    const trace = await runInPage(page, script, true, typeFrench);
     await assertSameAsNative(page, trace, runNative(script));
     assert.deepEqual(log.errors, []);
     await page.close();

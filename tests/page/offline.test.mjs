@@ -12,7 +12,7 @@ import {after, before, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 import puppeteer from 'puppeteer-core';
 import {staticFiles} from '../../servers/page/serve-page.mjs';
-import {openPage, phone, readScript, runNative, start, waitForPicture, webBuild} from './browser.mjs';
+import {openPage, phone, readScript, runNative, sleep, start, waitForPicture, webBuild} from './browser.mjs';
 
 let session;
 let title;
@@ -58,6 +58,14 @@ async function countingServer(root, port = 0) {
   return server;
 }
 
+// Resolves once the server has sent nothing for a second.
+async function settled(server) {
+  for (let last = -1; last !== server.sent();) {
+    last = server.sent();
+    await sleep(1000);
+  }
+}
+
 test('first and second visit, then offline: the transfer, the title\'s picture, a reload with no server', async t => {
   const server = await countingServer(folder);
   t.after(() => server.stop());
@@ -73,6 +81,8 @@ test('first and second visit, then offline: the transfer, the title\'s picture, 
   const before = server.sent();
   await second.goto(server.url);
   assert.ok(await waitForPicture(second, title));
+  // The browser asks for the service worker again after the page: counted too.
+  await settled(server);
   const secondVisit = server.sent() - before;
   console.log(`first visit: ${(firstVisit / 1024).toFixed(1)} KiB transferred; second: ${secondVisit} bytes; ` +
               `the title's complete picture ${titleMs.toFixed(0)} ms after navigation`);
@@ -106,11 +116,28 @@ test('first and second visit, then offline: the transfer, the title\'s picture, 
   assert.deepEqual(log.errors, []);
 });
 
-test('Chromium would offer to install the page, offline copy and all', async () => {
+test('Chromium would offer to install the page, offline copy and all; its PNG icons are the sizes they say', async () => {
   const {page} = await openPage(session);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
   const cdp = await page.createCDPSession();
   assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+  const icons = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
+    const touchIcon = document.querySelector('link[rel="apple-touch-icon"]').href;
+    const measured = [];
+    for (const {src, sizes, type, purpose} of [...manifest.icons, {src: touchIcon, sizes: '180x180', type: 'image/png',
+                                                                 purpose: 'apple-touch'}]) {
+      if (type !== 'image/png') continue;
+      const response = await fetch(new URL(src, location.href));
+      const image = await createImageBitmap(await response.blob());
+      measured.push({purpose, said: sizes, got: `${image.width}x${image.height}`,
+                     type: response.headers.get('content-type')});
+    }
+    return measured;
+  });
+  for (const icon of icons) assert.deepEqual([icon.got, icon.type], [icon.said, 'image/png'], icon.purpose);
+  assert.deepEqual(icons.map(icon => `${icon.purpose} ${icon.said}`).sort(),
+                   ['any 192x192', 'any 512x512', 'apple-touch 180x180', 'maskable 512x512']);
   await page.close();
 });
 

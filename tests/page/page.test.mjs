@@ -47,7 +47,7 @@ describe('the test mode on the virtual clock gives the native runner\'s trace an
   }
 });
 
-test('in real time: title, options and instructions as the runner draws them; Q ends and the page says so', async () => {
+test('in real time: title, options and instructions as the runner draws them; Q twice ends and the page says so', async () => {
   const native = menus;
   const {page, log} = await openPage(session);
   const shows = png => waitForPicture(page, png);
@@ -70,6 +70,10 @@ test('in real time: title, options and instructions as the runner draws them; Q 
   assert.ok(await shows(native.instructions), 'the instructions screen');
   await page.keyboard.press('Space');
   assert.ok(await shows(native.title), 'the title screen after the instructions');
+  // Q asks first on the page; the second ends the game.
+  await page.keyboard.press('q');
+  await sleep(500);
+  assert.equal(await page.$eval('#text-screen', element => element.hidden), true, 'one Q ended the game');
   await page.keyboard.press('q');
   await page.waitForFunction(() => document.getElementById('ended').textContent.includes('The game has ended.'));
   assert.deepEqual(log.errors, []);

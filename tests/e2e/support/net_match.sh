@@ -9,11 +9,14 @@ work=$(mktemp -d)
 
 # run_side NAME ROLE... : starts a runner on $scripts/NAME.txt writing to
 # $work/NAME/; its pid goes into the variable NAME_pid.
-run_side() {
-    local name=$1
-    shift
+run_side() { run_side_on "$scripts/$1.txt" "$@"; }
+
+# run_side_on SCRIPT NAME ROLE... : the same on another script.
+run_side_on() {
+    local script=$1 name=$2
+    shift 2
     mkdir -p "$work/$name"
-    "$build/zoltbikes-headless" --script "$scripts/$name.txt" --out "$work/$name" "$@" \
+    "$build/zoltbikes-headless" --script "$script" --out "$work/$name" "$@" \
         >"$work/$name.out" 2>"$work/$name.err" &
     printf -v "${name}_pid" %s "$!"
 }
