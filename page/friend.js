@@ -179,7 +179,8 @@
       state.channelOpen = true;
       state.channelOpenAt = performance.now();
       toLobby({type: 'ready'});
-      say(state.player === 1 ? 'Your friend is here: you are player 1 (A and D), press Enter to start a match.'
+      const [left, right] = ['KeyA', 'KeyD'].map(code => window.zoltPage.keyCap(code));
+      say(state.player === 1 ? `Your friend is here: you are player 1 (${left} and ${right}), press Enter to start a match.`
                              : 'Connected: you are player 2 (the cursor keys); your friend starts the match.');
       startProgram();
     });
@@ -274,6 +275,7 @@
         playHere();
         break;
       case 'refused':
+        state.refused = message.reason;
         say(`${refusals[message.reason]} Meanwhile, play here.`);
         playHere();
         break;
@@ -295,7 +297,8 @@
     queue = queue.then(() => heard(message)).catch(drop);
   });
   lobby.addEventListener('close', () => {
-    if (!state.channelOpen && !state.room) {
+    // The lobby closes a connection left in no room: the refusal's words stay.
+    if (!state.channelOpen && !state.room && !state.refused) {
       say('The lobby cannot be reached: is the page served by the lobby? Meanwhile, play here.');
       playHere();
     }

@@ -1,7 +1,9 @@
 // The keys panel, the page's counterpart of the window program's keys.conf:
 // each player's left and right may have one more key of the player's
 // choosing, by its place on the keyboard, kept in this browser. A chosen
-// key stands for A, D or a cursor key and does nothing else.
+// key stands for A, D or a cursor key and does nothing else. Keys by place
+// are named as the player's keyboard shows them, where the browser tells
+// (its layout map), else as a US keyboard has them.
 'use strict';
 (() => {
   const page = window.zoltPage;
@@ -24,7 +26,22 @@
       // kept for this visit only
     }
   };
-  const keyName = code => code.replace(/^Key|^Digit/, '').replace(/^Arrow(.*)/, 'cursor $1').replace(/^Numpad/, 'keypad ');
+  let layout = null;
+  const usName = code => code.replace(/^Key|^Digit/, '').replace(/^Arrow(.*)/, 'cursor $1').replace(/^Numpad/, 'keypad ');
+  page.keyCap = code => {
+    const cap = layout && layout.get(code);
+    return cap && cap.trim() ? cap.toUpperCase() : usName(code);
+  };
+  function nameKeys() {
+    for (const element of document.querySelectorAll('[data-key]')) element.textContent = page.keyCap(element.dataset.key);
+    show();
+  }
+  if (navigator.keyboard && navigator.keyboard.getLayoutMap) {
+    navigator.keyboard.getLayoutMap().then(map => {
+      layout = map;
+      nameKeys();
+    }, () => {});
+  }
 
   page.keyStandsFor = code => {
     const action = actions.find(each => chosen[each.name] === code);
@@ -35,15 +52,20 @@
   function show() {
     for (const action of actions) {
       const code = chosen[action.name];
-      buttons.get(action.name).textContent = code ? keyName(code) : 'none chosen';
+      buttons.get(action.name).textContent = code ? page.keyCap(code) : 'none chosen';
     }
   }
   for (const action of actions) {
     const row = table.insertRow();
-    row.insertCell().textContent = action.label;
+    const label = row.insertCell();
+    label.textContent = action.label;
+    label.id = `keys-${action.name.replace('.', '-')}`;
+    // Named by its row and its own words ("Player 1 left none chosen"), as
+    // a voice control user sees and says it.
     const button = document.createElement('button');
     button.type = 'button';
-    button.setAttribute('aria-label', `${action.label}: choose a key`);
+    button.id = `${label.id}-key`;
+    button.setAttribute('aria-labelledby', `${label.id} ${button.id}`);
     row.insertCell().append(button);
     buttons.set(action.name, button);
     button.addEventListener('click', () => {

@@ -84,6 +84,17 @@
         soundStarted = true;
         Module.zoltHost.startSound();
       }
+      // The game put away: south or start brings it back, nothing reaches it.
+      if (page.screen === 'away') {
+        if (controls.some(({control, buttons}, i) => !state.held[i] && [2, 4].includes(control) &&
+                                                     buttons.some(button => pressed(pad, button)))) {
+          page.playAgain();
+        }
+        controls.forEach(({buttons}, i) => {
+          state.held[i] = buttons.some(button => pressed(pad, button));
+        });
+        continue;
+      }
       const kept = keptOn[page.screen] || [];
       controls.forEach(({control, buttons}, i) => {
         const down = buttons.some(button => pressed(pad, button));

@@ -33,6 +33,7 @@
   };
 
   // A passing notice (a choice made, a question) leaves by itself.
+  const passingMs = 6000;
   let noticeTimer = 0;
   const say = (text, passing = false) => {
     clearTimeout(noticeTimer);
@@ -40,7 +41,6 @@
     notice.hidden = !text;
     if (passing) noticeTimer = setTimeout(() => say(''), passingMs);
   };
-  const passingMs = 6000;
   // A link that loads the page again without what ended it (a recording,
   // an address's mistake).
   function againLink(text, search) {
@@ -91,6 +91,8 @@
     keyStandsFor: () => null,
     // The keys panel takes the next key while this is true.
     takingKey: false,
+    // leaving.js keeps a key from the game when it says so.
+    keptFromGame: () => false,
     // Presses (down) or releases a key on the game's behalf.
     key(id, code, down, event) {
       return Module.zoltHost.key(id, code, '', down, event);
@@ -103,7 +105,15 @@
     onScreen(listener) {
       this.screenListeners.push(listener);
     },
+    textListeners: [],
+    // Each picture as it is shown.
+    frameListeners: [],
+    // Every text the program draws, as it draws it.
+    onText(listener) {
+      this.textListeners.push(listener);
+    },
     say,
+    passingMs,
   };
   window.zoltPage = zoltPage;
   function keyEvent(event) {
@@ -127,7 +137,7 @@
     }
     const chosen = zoltPage.keyStandsFor(event.code);
     const [code, key] = chosen ? [chosen, ''] : asTheGameReads(event.code, event.key, event.shiftKey);
-    if (down && !owned && keptFromQuitting(code, event.repeat)) {
+    if (down && !owned && zoltPage.keptFromGame(code, event.repeat)) {
       event.preventDefault();
       return;
     }
@@ -148,25 +158,7 @@
     }
     return [code, key];
   }
-  // A page has nowhere to quit to: at the title Esc stays, and Q asks first,
-  // so that no stray key leaves a dead page. The test mode plays as the
-  // runner does.
-  let quitAskedAt = -Infinity;
-  function keptFromQuitting(code, repeat) {
-    if (testMode || zoltPage.screen !== 'title') return false;
-    if (code === 'Escape') {
-      say('Esc does not end the game here: Q, twice, does.', true);
-      return true;
-    }
-    if (code !== 'KeyQ') {
-      quitAskedAt = -Infinity;
-      return false;
-    }
-    if (!repeat && performance.now() - quitAskedAt < passingMs) return false;
-    quitAskedAt = performance.now();
-    say('End the game? Q again ends it; any other key plays on.', true);
-    return true;
-  }
+
   window.addEventListener('keydown', keyEvent, true);
   window.addEventListener('keyup', keyEvent, true);
   window.addEventListener('blur', () => Module.zoltHost.releaseKeys());
@@ -303,29 +295,28 @@
     say(line.replace(/^zoltbikes: /, ''));
   };
 
-  // The screens that matter, told by the text the program draws.
+  // The screens that matter, told by the text the program draws; every
+  // text goes to the narration (narration.js) as well.
   const screens = [
-    {text: 'Press ENTER to begin', screen: 'title', said: 'Title screen: Enter starts a match, O opens the options, ' +
-                                                         'I the instructions.'},
-    {text: 'Zolt Bikes Options', screen: 'options', said: 'Options screen.'},
-    {text: 'Zolt Bikes Instructions', screen: 'instructions', said: 'Instructions: any key goes back to the menu.'},
-    {text: 'Bikes', screen: 'match', said: 'A round begins.'},
-    {text: 'Press a key', screen: 'roundend', said: 'The round is over: any key starts the next.'},
-    {text: 'GAME OVER', screen: 'gameover', said: 'Game over.'},
+    {text: 'Press ENTER to begin', screen: 'title'},
+    {text: 'Zolt Bikes Options', screen: 'options'},
+    {text: 'Zolt Bikes Instructions', screen: 'instructions'},
+    {text: 'Bikes', screen: 'match'},
+    {text: 'Press a key', screen: 'roundend'},
+    {text: 'GAME OVER', screen: 'gameover'},
   ];
   function textShown(text) {
-    const won = /^Player [12] won$|^You both lose$/.test(text);
-    const known = won ? {screen: 'gameover', said: `Game over: ${text}. Any key goes back to the menu.`}
-                      : screens.find(each => each.text === text);
-    if (!known || (!won && known.screen === zoltPage.screen)) return;
+    for (const listener of zoltPage.textListeners) listener(text);
+    const known = screens.find(each => each.text === text);
+    if (!known || known.screen === zoltPage.screen) return;
     if (known.screen === 'roundend' && zoltPage.screen === 'gameover') return;  // its own "any key"
-    if (known.screen !== zoltPage.screen) {
-      zoltPage.screen = known.screen;
-      document.body.dataset.screen = known.screen;
-      for (const listener of zoltPage.screenListeners) listener(known.screen);
-    }
-    screenSaid.textContent = known.said;
+    zoltPage.showScreen(known.screen);
   }
+  zoltPage.showScreen = screen => {
+    zoltPage.screen = screen;
+    document.body.dataset.screen = screen;
+    for (const listener of zoltPage.screenListeners) listener(screen);
+  };
 
   // The note keeps its place when the sound starts: the first click's
   // press starts it, and the page must not move under the pointer before
@@ -402,6 +393,7 @@
       pictureResized: fitPicture,
       // The title's text is drawn last: the first picture after it is whole.
       presented() {
+        for (const listener of zoltPage.frameListeners) listener();
         if (zoltPage.screen !== 'title' || zoltPage.titleCompleteMs !== null) return;
         zoltPage.titleCompleteMs = performance.now();
       },

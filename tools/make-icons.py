@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the page's PNG icons from the same drawing as web/icon.svg: two
+"""Draws the page's PNG icons from the same drawing as page/icon.svg: two
 trails on black, over the arena's green floor line. Writes icon_192.png and
 icon_512.png (purpose any), icon_maskable_512.png (the drawing inside the
 middle 80% circle that a launcher's mask keeps) and icon_180.png (the
-apple-touch icon, opaque). Usage: tools/make-icons.py [WEB_DIR]"""
+apple-touch icon, opaque). Usage: tools/make-icons.py [PAGE_DIR]"""
 import struct
 import sys
 import zlib
@@ -51,7 +51,7 @@ def png(size, pixels):
 
 
 def main():
-    web = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / 'web')
+    web = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / 'page')
     for name, size in [('icon_192.png', 192), ('icon_512.png', 512), ('icon_180.png', 180)]:
         (web / name).write_bytes(png(size, draw(size, size / 64, 0, 0)))
     # Maskable: the drawing's corners on a circle of 40% of the side.

@@ -11,7 +11,7 @@
 
 #include "platform/machine/frame.h"
 #include "platform/machine/host.h"
-#include "platform/scripts/script.h"
+#include "platform/scripts/script_reader.h"
 
 namespace platform {
 
@@ -37,7 +37,7 @@ public:
     // as outDir/NAME.png and the trace into outDir/trace.txt as it goes, and
     // neither is kept: a run of any length holds what one match needs.
     // Throws std::runtime_error when trace.txt cannot be written.
-    explicit HeadlessHost(std::string_view script, std::filesystem::path outDir = {});
+    explicit HeadlessHost(std::string script, std::filesystem::path outDir = {});
     ~HeadlessHost() override;
 
     void clockAdvanced(Nanoseconds now) override;
@@ -89,17 +89,20 @@ private:
     // needs the program to run on.
     void runScript(bool programWaiting);
     bool stepCommand(const script::Command& command, bool programWaiting);
+    // The command after the current one.
+    void nextCommand();
     void startCommand();
     void takeShot(const std::string& name);
     void addTrace(Nanoseconds at, const std::string& event);
 
-    // Before `commands`, whose parse sets it.
+    script::ScriptReader reader;
+    // The command the script stands at, while there is one.
+    script::Command command;
+    bool commandLeft = false;
     int cutShortAt = 0;
-    std::vector<script::Command> commands;
     std::vector<ComputerRequest> computerRiders;
     std::vector<BotRequest> botRiders;
     std::vector<int> replayedBots;
-    std::size_t current = 0;
     // When the previous command ended: a wait at its deadline, however late
     // the program's clock passed it, so that waits add up exactly.
     Nanoseconds scriptTime = 0;

@@ -90,7 +90,7 @@ int runAgainstPeer(HeadlessHost& host, const Arguments& arguments, void (*entry)
 
 int runScriptFile(const Arguments& arguments, void (*entry)()) {
     std::string whyNot;
-    const std::optional<std::string> script = readBoundedFile(arguments.script, maxScriptBytes, whyNot);
+    std::optional<std::string> script = readBoundedFile(arguments.script, maxScriptBytes, whyNot);
     if (!script) {
         std::cerr << "zoltbikes-headless: " << whyNot << '\n';
         return badUsage;
@@ -103,7 +103,7 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
         return badUsage;
     }
     try {
-        HeadlessHost host(*script, arguments.outDir);
+        HeadlessHost host(std::move(*script), arguments.outDir);
         host.lookForFilesIn(runnerDirectory());
         if (host.cutLine() != 0) {
             std::cerr << "zoltbikes-headless: " << arguments.script.string() << ": " << script::cutShortText(host.cutLine())

@@ -5,14 +5,15 @@
 #include <cstdlib>
 
 #include "platform/input/steering_keys.h"
+#include "platform/machine/key_codes.h"
 
 namespace platform {
 
 namespace {
 
 constexpr int maxPads = 2;
-constexpr Keystroke enter{13, 0};
-constexpr Keystroke escape{27, 0};
+constexpr Keystroke enter{enterKey, 0};
+constexpr Keystroke escape{escapeKey, 0};
 
 // Typematic key ids: the controls, then the stick's two sides.
 constexpr int stickLeftKey = 100;

@@ -89,8 +89,9 @@ int runProgram(Host& host, const std::function<void()>& entry);
 // ..."); the host that starts the program names itself.
 void setProgramName(const char* name);
 const char* programName();
-// Runs the program on the host this executable was linked with (SDL or
-// headless); each host library defines it. argv is the host's, not the game's.
+// Runs the program on the host this executable was linked with (the window,
+// the page or the runner); each host library defines it. argv is the host's,
+// not the game's.
 int runOnHost(int argc, char** argv, void (*entry)());
 
 }  // namespace platform

@@ -27,6 +27,10 @@ struct NetOptions {
     std::uint16_t lobbyPort = 0;
     std::string lobbyUrl;    // as --lobby gave it, or the default
     std::string lobbyGiven;  // as --lobby gave it (empty: none)
+    // How long the other side may be silent before the match ends: a
+    // moment for desktops, which only the network holds up; longer for a
+    // page, whose friend may lock a phone or lose the network a while.
+    Nanoseconds awayLimit = PeerLink::silenceLimit;
 };
 
 // Reads "--host [PORT]", "--join ADDRESS[:PORT]" or "--online [CODE]

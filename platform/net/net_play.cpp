@@ -13,6 +13,16 @@ namespace {
 
 // Bytes the kernel adds to every datagram: IPv4 and UDP headers.
 constexpr std::uint64_t headerBytes = 28;
+// Silence this long is more than a network's hiccup: the player is told
+// how long the other may still come back in.
+constexpr Nanoseconds awayNoticeAfter = 2 * nsPerSecond;
+
+// "1:05" for 65 s and a little less.
+std::string minutesAndSeconds(Nanoseconds span) {
+    const Nanoseconds seconds = (std::max<Nanoseconds>(span, 0) + nsPerSecond - 1) / nsPerSecond;
+    const std::string tens = seconds % 60 < 10 ? "0" : "";
+    return std::to_string(seconds / 60) + ":" + tens + std::to_string(seconds % 60);
+}
 
 std::uint32_t randomNonce() {
     std::random_device device;
@@ -44,6 +54,7 @@ NetPlay::NetPlay(const NetOptions& netOptions, std::unique_ptr<Datagrams> datagr
     link = std::make_unique<PeerLink>(
         options.role, randomNonce(), [this](std::span<const std::uint8_t> bytes) { this->socket->send(bytes); },
         realClock());
+    link->allowAway(options.awayLimit);
 }
 
 NetPlay::~NetPlay() {
@@ -60,6 +71,7 @@ void NetPlay::pump(Nanoseconds timeout) {
             take(*bytes);
             heard = true;
         }
+        link->hold(heldNow());
         link->poll(realClock());
         const Nanoseconds left = deadline - realClock();
         if (heard || left <= 0 || link->end() || socket->closed()) return;
@@ -73,6 +85,7 @@ void NetPlay::pump(Nanoseconds timeout) {
 
 std::optional<EndReason> NetPlay::linkEnd() const {
     if (link->end()) return link->end();
+    if (gaveUp) return EndReason::gaveUp;
     const bool saidGoodbye = link->lockstep() && link->lockstep()->peerHasLeft();
     if (socket->closed() && !saidGoodbye) return EndReason::peerLeft;
     return std::nullopt;
@@ -161,7 +174,10 @@ void NetPlay::service() {
 
 void NetPlay::idle(Nanoseconds timeout) {
     pump(timeout);
-    if (running) release();
+    if (!running) return;
+    release();
+    // Idle at the end of what is known, the host is held up by the peer.
+    if (now() >= runLimit()) blockedWork(0);
 }
 
 Nanoseconds NetPlay::runLimit() const { return running ? link->lockstep()->knownUntil() - 1 : 0; }
@@ -189,7 +205,10 @@ std::string NetPlay::endText() const {
     case EndReason::peerLeft:
         if (socket->closed() && !socket->closedText().empty()) return socket->closedText();
         return "The other player left the match.";
-    case EndReason::peerSilent: return "The other machine has not answered for 5 seconds.";
+    case EndReason::peerSilent:
+        return "The other machine has not answered for " + std::to_string(link->awayAllowed() / nsPerSecond) +
+               " seconds.";
+    case EndReason::gaveUp: return "You stopped waiting for the other player.";
     case EndReason::peerRefused:
         return "The other machine's packets break the rules: " + std::to_string(link->refusedInARow()) +
                " refused in 5 seconds, none taken.";
@@ -200,6 +219,16 @@ std::string NetPlay::endText() const {
     case EndReason::versionMismatch:
         return "The other machine runs network version " + std::to_string(link->peerVersion()) + ", this one " +
                std::to_string(netVersion) + ": both need the same version.";
+    }
+    return {};
+}
+
+std::string NetPlay::awayText() const {
+    constexpr const char* giveUpWord = " Esc: stop waiting.";
+    if (link->peerHeld()) return std::string("Your friend's page is in the background: the match waits for them.") + giveUpWord;
+    const Nanoseconds silent = link->silentFor(realClock());
+    if (silent >= awayNoticeAfter) {
+        return "Waiting for your friend: " + minutesAndSeconds(link->awayAllowed() - silent) + " left." + giveUpWord;
     }
     return {};
 }

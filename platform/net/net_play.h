@@ -70,7 +70,21 @@ public:
     // What the host does while the program waits on the peer (its events,
     // and a word once the wait is long): given how long the program has
     // been held past its pace.
-    void whileBlocked(std::function<void(Nanoseconds)> work) { blockedWork = std::move(work); }
+    // Each host part that asks gets its turn, the first first.
+    void whileBlocked(std::function<void(Nanoseconds)> work) {
+        blockedWork = [before = std::move(blockedWork), work = std::move(work)](Nanoseconds stalledFor) {
+            before(stalledFor);
+            work(stalledFor);
+        };
+    }
+    // When the host holds the program (a hidden page): the peer is told so
+    // in every packet while `held` says yes.
+    void heldWhen(std::function<bool()> held) { heldNow = std::move(held); }
+    // What the player here reads while the program waits on the other
+    // side; empty while the wait is a moment's.
+    std::string awayText() const;
+    // The player here stops waiting for the other: the match ends at once.
+    void giveUp() { gaveUp = true; }
     // The network's work for at most `timeout` of real time (a host with
     // nothing else to do meanwhile).
     void idle(Nanoseconds timeout);
@@ -119,6 +133,8 @@ private:
     KeyTimeline& keys;
     std::optional<EndReason> ended;
     std::function<void(Nanoseconds)> blockedWork = [](Nanoseconds) {};
+    std::function<bool()> heldNow = [] { return false; };
+    bool gaveUp = false;
     Nanoseconds startedAt = 0;  // real time
     bool running = false;
     // The next advance that needs more than a glance: a checkpoint or the

@@ -8,7 +8,6 @@ namespace platform::net {
 
 namespace {
 
-constexpr Nanoseconds nsPerMs = 1'000'000;
 constexpr Nanoseconds longestRoundTrip = 10'000 * nsPerMs;
 constexpr std::size_t offsetsKept = 50;
 constexpr Nanoseconds leadTolerated = 2 * nsPerMs;
@@ -147,6 +146,7 @@ PeerLink::Verdict PeerLink::judgeSessionData(const Data& data, Nanoseconds realN
         return Verdict::malformed;
     }
     peerStarted = data.started;
+    peerHolds = data.held;
     peerSequence = data.sequence;
     dateLife(data, realNow);
     echoUs = data.sentAtUs;
@@ -204,7 +204,7 @@ void PeerLink::poll(Nanoseconds realNow) {
         }
         return;
     }
-    if (realNow - lastValidAt > silenceLimit) {
+    if (realNow - lastValidAt > awayLimit) {
         ended = refusedSinceValid > 0 ? EndReason::peerRefused : EndReason::peerSilent;
         return;
     }
@@ -222,6 +222,7 @@ void PeerLink::sendData(Nanoseconds realNow) {
     d.sentAtUs = microseconds(realNow);
     d.echoUs = echoUs;
     d.echoHeldUs = echoUs != 0 ? microseconds(realNow) - microseconds(echoArrivedAt) : 0;
+    d.held = held;
     if (steps) {
         d.started = true;
         d.inputDelayMs = static_cast<std::uint16_t>(steps->inputDelay() / nsPerMs);

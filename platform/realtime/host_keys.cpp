@@ -17,9 +17,7 @@ HostKeys::HostKeys(RecordOrReplay keyUse)
     keys.observe([this](const TimedKeystroke& entered) {
         if (recorder) recorder->entered(entered);
     });
-    if (keyUse.replay) {
-        for (const TimedKeystroke& key : keyUse.replay->keys) keys.add(key);
-    }
+    if (keyUse.replay) keys.drawFrom([recording = keyUse.replay] { return recording->keys.next(); });
 }
 
 HostKeys::~HostKeys() { attachKeyTimeline(nullptr); }

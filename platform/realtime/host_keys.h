@@ -17,7 +17,7 @@ namespace platform {
 // `replay`'s instead of the keyboard's and stops where it ends.
 struct RecordOrReplay {
     RecordingWriter* recorder = nullptr;
-    const Recording* replay = nullptr;
+    Recording* replay = nullptr;
 };
 
 class HostKeys {

@@ -10,40 +10,60 @@
 
 namespace platform {
 
-Recording recordingFromScript(std::string_view text) {
+namespace {
+
+// The script's time once `command` has taken effect, from `scriptTime`.
+Nanoseconds timeAfter(Nanoseconds scriptTime, const script::Command& command) {
+    switch (command.kind) {
+    case script::CommandKind::wait: return script::later(scriptTime, command.milliseconds * 1'000'000);
+    case script::CommandKind::at:
+    case script::CommandKind::botKey: return std::max(scriptTime, command.at);
+    default: return scriptTime;
+    }
+}
+
+}  // namespace
+
+std::optional<TimedKeystroke> RecordedKeys::next() {
+    while (taken == command.keys.size()) {
+        if (!reader.next(command)) return std::nullopt;
+        scriptTime = timeAfter(scriptTime, command);
+        taken = 0;
+    }
+    return TimedKeystroke{scriptTime, command.keys[taken++], command.kind == script::CommandKind::botKey};
+}
+
+Recording recordingFromScript(std::string text) {
     Recording recording;
+    script::ScriptReader reader(std::move(text));
+    if (reader.cutLine() != 0) recording.notice = script::cutShortText(reader.cutLine());
     Nanoseconds scriptTime = 0;
-    int cutLine = 0;
-    const std::vector<script::Command> commands = script::parseScript(text, &cutLine);
-    if (commands.empty()) throw ScriptError(0, "an empty recording, with nothing to play");
-    if (cutLine != 0) recording.notice = script::cutShortText(cutLine);
-    for (const script::Command& command : commands) {
+    bool any = false;
+    for (script::Command command; reader.next(command);) {
+        any = true;
+        scriptTime = timeAfter(scriptTime, command);
         switch (command.kind) {
-        case script::CommandKind::wait: scriptTime = script::later(scriptTime, command.milliseconds * 1'000'000); break;
-        case script::CommandKind::at:
-        case script::CommandKind::botKey: scriptTime = std::max(scriptTime, command.at); break;
         case script::CommandKind::botKeys: recording.replayedBots.push_back(command.bot.player); break;
         case script::CommandKind::untilKey:
             throw ScriptError(command.line, "untilkey waits on the program: only the headless runner plays it");
         case script::CommandKind::computer: recording.computerRiders.push_back(command.computer); break;
         case script::CommandKind::bot:
             throw ScriptError(command.line, "bot starts a program: only the headless runner plays it");
-        case script::CommandKind::keys:
-        case script::CommandKind::shot: break;
-        }
-        for (const Keystroke key : command.keys) {
-            recording.keys.push_back({scriptTime, key, command.kind == script::CommandKind::botKey});
+        default: break;
         }
     }
+    if (!any) throw ScriptError(0, "an empty recording, with nothing to play");
     recording.endsAt = scriptTime;
+    reader.rewind();
+    recording.keys = RecordedKeys(std::move(reader));
     return recording;
 }
 
 std::optional<Recording> loadRecording(const std::filesystem::path& file, std::string& whyNot) {
-    const std::optional<std::string> text = readBoundedFile(file, maxScriptBytes, whyNot);
+    std::optional<std::string> text = readBoundedFile(file, maxScriptBytes, whyNot);
     if (!text) return std::nullopt;
     try {
-        return recordingFromScript(*text);
+        return recordingFromScript(std::move(*text));
     } catch (const ScriptError& bad) {
         whyNot = file.string() + ": " + bad.what();
         return std::nullopt;

@@ -12,12 +12,28 @@
 
 #include "platform/machine/key_timeline.h"
 #include "platform/scripts/computer_option.h"
+#include "platform/scripts/script_reader.h"
 
 namespace platform {
 
+// A recording's keys, read from its text as they are wanted, in the order
+// the runner would push them, stamped with when it would.
+class RecordedKeys {
+public:
+    RecordedKeys() = default;
+    explicit RecordedKeys(script::ScriptReader script) : reader(std::move(script)) {}
+    // The next key; none after the last.
+    std::optional<TimedKeystroke> next();
+
+private:
+    script::ScriptReader reader;
+    script::Command command;  // the line the keys come from
+    std::size_t taken = 0;
+    Nanoseconds scriptTime = 0;
+};
+
 struct Recording {
-    // In the order the runner would push them, stamped with when it would.
-    std::vector<TimedKeystroke> keys;
+    RecordedKeys keys;
     // The runner stops the program at the first advance that reaches it.
     Nanoseconds endsAt = 0;
     // Applied when the program starts.
@@ -31,7 +47,7 @@ struct Recording {
 
 // Throws ScriptError naming a bad line, or an untilkey (which only the
 // runner can play, since it waits on the program).
-Recording recordingFromScript(std::string_view text);
+Recording recordingFromScript(std::string text);
 
 // The recording in `file`, or none with why not in one line naming the file
 // (not a regular file, too large, empty, or the bad line).

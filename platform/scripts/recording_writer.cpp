@@ -105,25 +105,40 @@ void RecordingWriter::discard() {
 }
 
 void RecordingWriter::entered(const TimedKeystroke& key) {
-    writeLine((key.byBot ? "botkey " : "at ") + script::atTime(key.at) + " " + script::keyName(key.key));
+    keepLine((key.byBot ? "botkey " : "at ") + script::atTime(key.at) + " " + script::keyName(key.key), key.at);
     lastLineAt = key.at;
 }
 
 void RecordingWriter::clockAt(Nanoseconds now) {
     if (now - lastLineAt < markEvery) return;
-    writeLine("at " + script::atTime(now));
+    keepLine("at " + script::atTime(now), now);
     lastLineAt = now;
 }
 
 void RecordingWriter::ended(Nanoseconds at, bool byProgram) {
     if (byProgram) {
         // Just past the end: the program quits before the replay would stop it.
-        writeLine("# the program ended by itself");
-        writeLine("at " + script::atTime(at + 1));
+        keepLine("# the program ended by itself", at);
+        keepLine("at " + script::atTime(at + 1), at);
     } else {
-        writeLine("# the session was closed");
-        writeLine("at " + script::atTime(at));
+        keepLine("# the session was closed", at);
+        keepLine("at " + script::atTime(at), at);
     }
+}
+
+void RecordingWriter::keepLine(const std::string& line, Nanoseconds at) {
+    // Room for the two lines that stop a full recording.
+    constexpr std::size_t stopRoom = 160;
+    if (full) return;
+    if (bytesWritten + line.size() + 1 + stopRoom <= mostBytes) {
+        writeLine(line);
+        return;
+    }
+    full = true;
+    writeLine("# the recording stops here: it holds the most a recording may, " + std::to_string(mostBytes) + " bytes");
+    writeLine("at " + script::atTime(at));
+    std::fprintf(stderr, "%s: the recording %s is full (%zu bytes): the rest of this session is not recorded\n",
+                 programName(), file.c_str(), mostBytes);
 }
 
 bool RecordingWriter::writeLine(const std::string& line) {
@@ -134,7 +149,10 @@ bool RecordingWriter::writeLine(const std::string& line) {
     do {
         wrote = ::write(out, whole.data(), whole.size());
     } while (wrote < 0 && errno == EINTR);
-    if (wrote == static_cast<ssize_t>(whole.size())) return true;
+    if (wrote == static_cast<ssize_t>(whole.size())) {
+        bytesWritten += whole.size();
+        return true;
+    }
     if (wrote >= 0) errno = ENOSPC;
     failed = true;
     if (started) std::fprintf(stderr, "%s: cannot write the recording %s any more: %s\n", programName(), file.c_str(),

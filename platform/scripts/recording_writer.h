@@ -7,10 +7,12 @@
 // system allows.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/files/whole_file.h"
 #include "platform/machine/key_timeline.h"
 #include "platform/scripts/computer_option.h"
 
@@ -41,6 +43,12 @@ public:
     // too), or the program ended by itself (the replay lets it).
     void ended(Nanoseconds at, bool byProgram);
 
+    // A recording holds at most this many bytes, the most its readers take
+    // (maxScriptBytes unless set): once the next line would not fit, one line
+    // says it stops there and one ends it at that time, and nothing more is
+    // written.
+    void limitTo(std::size_t bytes) { mostBytes = bytes; }
+
     const std::filesystem::path& path() const { return file; }
     // The session never became one worth keeping: the file goes, and
     // nothing more is written.
@@ -48,12 +56,17 @@ public:
 
 private:
     bool writeLine(const std::string& line);
+    // A line of the session, at virtual time `at`, unless the file is full.
+    void keepLine(const std::string& line, Nanoseconds at);
 
     std::filesystem::path file;
     int out = -1;
     bool started = false;  // the header is written: a failure from now on is said as it comes
     Nanoseconds lastLineAt = 0;
     bool failed = false;
+    std::size_t bytesWritten = 0;
+    std::size_t mostBytes = maxScriptBytes;
+    bool full = false;
 };
 
 // Where a session goes when every session is recorded:

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <limits>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "platform/files/refusal.h"
@@ -52,17 +51,35 @@ constexpr std::size_t maxShotNameLength = 100;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::vector<std::string_view> splitWords(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && isBlank(line[at])) ++at;
+// A line's words one at a time: a line of millions of keys is never held
+// as a list of its words.
+class Words {
+public:
+    explicit Words(std::string_view line) : rest(line) {}
+    bool next(std::string_view& word) {
+        std::size_t at = 0;
+        while (at < rest.size() && isBlank(rest[at])) ++at;
         const std::size_t start = at;
-        while (at < line.size() && !isBlank(line[at])) ++at;
-        if (at > start) words.push_back(line.substr(start, at - start));
+        while (at < rest.size() && !isBlank(rest[at])) ++at;
+        word = rest.substr(start, at - start);
+        rest.remove_prefix(at);
+        return !word.empty();
     }
-    return words;
-}
+    std::string_view next() {
+        std::string_view word;
+        next(word);
+        return word;
+    }
+    std::size_t countLeft() const {
+        Words copy = *this;
+        std::size_t count = 0;
+        for (std::string_view word; copy.next(word);) ++count;
+        return count;
+    }
+
+private:
+    std::string_view rest;
+};
 
 bool isCharacterWord(char c) { return c > ' ' && c < 127 && c != '#'; }
 
@@ -106,10 +123,10 @@ std::int64_t parseMilliseconds(int line, std::string_view word) {
     return ms;
 }
 
-void expectArguments(int line, const std::vector<std::string_view>& words, std::size_t count) {
-    if (words.size() != count + 1) {
-        throw ScriptError(line, std::string(words[0]) + " takes " +
-                                    (count == 0 ? "no argument" : "one argument"));
+void expectArguments(int line, std::string_view verb, std::size_t given, std::size_t count) {
+    if (given != count) {
+        const char* arguments[] = {"no argument", "one argument", "two arguments"};
+        throw ScriptError(line, std::string(verb) + " takes " + arguments[count]);
     }
 }
 
@@ -135,88 +152,74 @@ Nanoseconds parseAtTime(int line, std::string_view word) {
     return ms * 1'000'000 + ns;
 }
 
-Command parseCommand(int line, const std::vector<std::string_view>& words) {
+// `verb` is the line's first word; `words` gives the rest.
+Command parseCommand(int line, std::string_view verb, Words words) {
     Command command;
     command.line = line;
-    const std::string_view verb = words[0];
+    const std::size_t given = words.countLeft();
+    const auto takeKeys = [&] {
+        for (std::string_view word; words.next(word);) command.keys.push_back(parseKey(line, word));
+    };
     if (verb == "key") {
-        if (words.size() < 2) throw ScriptError(line, "key needs at least one key");
-        for (std::size_t i = 1; i < words.size(); ++i) command.keys.push_back(parseKey(line, words[i]));
+        if (given == 0) throw ScriptError(line, "key needs at least one key");
+        command.keys.reserve(given);
+        takeKeys();
     } else if (verb == "wait") {
-        expectArguments(line, words, 1);
+        expectArguments(line, verb, given, 1);
         command.kind = CommandKind::wait;
-        command.milliseconds = parseMilliseconds(line, words[1]);
+        command.milliseconds = parseMilliseconds(line, words.next());
     } else if (verb == "at") {
-        if (words.size() < 2) throw ScriptError(line, "at needs a time");
+        if (given == 0) throw ScriptError(line, "at needs a time");
         command.kind = CommandKind::at;
-        command.at = parseAtTime(line, words[1]);
-        for (std::size_t i = 2; i < words.size(); ++i) command.keys.push_back(parseKey(line, words[i]));
+        command.at = parseAtTime(line, words.next());
+        command.keys.reserve(given - 1);
+        takeKeys();
     } else if (verb == "untilkey") {
-        expectArguments(line, words, 0);
+        expectArguments(line, verb, given, 0);
         command.kind = CommandKind::untilKey;
     } else if (verb == "shot") {
-        expectArguments(line, words, 1);
-        if (!isValidShotName(words[1])) {
-            throw ScriptError(line, "bad shot name " + quotedWord(words[1]) +
+        expectArguments(line, verb, given, 1);
+        const std::string_view name = words.next();
+        if (!isValidShotName(name)) {
+            throw ScriptError(line, "bad shot name " + quotedWord(name) +
                                         ": use letters, digits, '-', '_' and '.', not first '.'");
         }
         command.kind = CommandKind::shot;
-        command.shotName = words[1];
+        command.shotName = name;
     } else if (verb == "computer") {
-        if (words.size() != 3 && words.size() != 4) throw ScriptError(line, "computer takes PLAYER LEVEL [SEED]");
+        if (given != 2 && given != 3) throw ScriptError(line, "computer takes PLAYER LEVEL [SEED]");
         std::string whyNot;
-        const auto request = makeComputerRequest(words[1], words[2], words.size() == 4 ? words[3] : "", whyNot);
+        const std::string_view player = words.next();
+        const std::string_view level = words.next();
+        const auto request = makeComputerRequest(player, level, words.next(), whyNot);
         if (!request) throw ScriptError(line, "computer: " + whyNot);
         command.kind = CommandKind::computer;
         command.computer = *request;
     } else if (verb == "botkeys") {
-        expectArguments(line, words, 1);
-        if (words[1] != "1" && words[1] != "2") throw ScriptError(line, "botkeys takes PLAYER, 1 or 2");
+        expectArguments(line, verb, given, 1);
+        const std::string_view player = words.next();
+        if (player != "1" && player != "2") throw ScriptError(line, "botkeys takes PLAYER, 1 or 2");
         command.kind = CommandKind::botKeys;
-        command.bot.player = words[1][0] - '0';
+        command.bot.player = player[0] - '0';
     } else if (verb == "botkey") {
-        expectArguments(line, words, 2);
+        expectArguments(line, verb, given, 2);
         command.kind = CommandKind::botKey;
-        command.at = parseAtTime(line, words[1]);
-        command.keys.push_back(parseKey(line, words[2]));
+        command.at = parseAtTime(line, words.next());
+        command.keys.push_back(parseKey(line, words.next()));
     } else if (verb == "bot") {
-        if (words.size() < 3 || (words[1] != "1" && words[1] != "2")) {
+        const std::string_view player = words.next();
+        if (given < 2 || (player != "1" && player != "2")) {
             throw ScriptError(line, "bot takes PLAYER COMMAND, the player 1 or 2");
         }
         command.kind = CommandKind::bot;
-        command.bot.player = words[1][0] - '0';
-        for (std::size_t i = 2; i < words.size(); ++i) command.bot.command += (i > 2 ? " " : "") + std::string(words[i]);
+        command.bot.player = player[0] - '0';
+        for (std::string_view word; words.next(word);) command.bot.command += (command.bot.command.empty() ? "" : " ") + std::string(word);
     } else {
         throw ScriptError(line, "unknown command " + quotedWord(verb));
     }
     return command;
 }
 
-bool choosesRider(const Command& command) {
-    return command.kind == CommandKind::computer || command.kind == CommandKind::bot ||
-           command.kind == CommandKind::botKeys;
-}
-
-int riderPlayer(const Command& command) {
-    return command.kind == CommandKind::computer ? command.computer.player : command.bot.player;
-}
-
-// The riders are chosen before the program starts, so the choice must come
-// before anything that happens while it runs.
-void checkRiderPlace(const std::vector<Command>& before, const Command& command) {
-    const char* verb = command.kind == CommandKind::computer ? "computer"
-                       : command.kind == CommandKind::bot    ? "bot"
-                                                             : "botkeys";
-    for (const Command& earlier : before) {
-        if (!choosesRider(earlier)) {
-            throw ScriptError(command.line, std::string(verb) + " comes before every other command");
-        }
-        if (riderPlayer(earlier) == riderPlayer(command)) {
-            throw ScriptError(command.line,
-                              std::string(verb) + ": player " + std::to_string(riderPlayer(command)) + " chosen twice");
-        }
-    }
-}
 
 }  // namespace
 
@@ -254,49 +257,13 @@ std::string cutShortText(int cutLine) {
            std::to_string(cutLine - 1);
 }
 
-std::vector<Command> parseScript(std::string_view text, int* cutLine) {
-    std::vector<Command> commands;
-    std::set<std::string, std::less<>> shotNames;
-    Nanoseconds lastAt = 0;
-    int lastAtLine = 0;
-    bool replayedBot[3] = {false, false, false};
-    TextLines lines(text);
-    const bool recording = text.substr(text.starts_with("\xEF\xBB\xBF") ? 3 : 0).starts_with(recordingMark);
-    for (std::string_view lineText; lines.next(lineText);) {
-        const int line = lines.number();
-        if (recording && !lines.whole()) {
-            if (cutLine) *cutLine = line;
-            break;
-        }
-        if (holdsNul(lineText)) throw ScriptError(line, "a NUL byte, which no script holds");
-        const std::vector<std::string_view> words = splitWords(lineText);
-        if (words.empty() || words[0][0] == '#') continue;
-        Command command = parseCommand(line, words);
-        if (recording && command.kind == CommandKind::bot) {
-            throw ScriptError(line, "bot starts a program, which a recording never does");
-        }
-        if (command.kind == CommandKind::shot && !shotNames.insert(command.shotName).second) {
-            throw ScriptError(line, "shot name " + quotedWord(command.shotName) + " used twice");
-        }
-        if (choosesRider(command)) checkRiderPlace(commands, command);
-        if (command.kind == CommandKind::botKeys) replayedBot[command.bot.player] = true;
-        if (command.kind == CommandKind::botKey) {
-            const SteeringKey* steering = steeringKeyOfCode(command.keys[0].code);
-            if (command.keys[0].scanCode != 0 || !steering || !replayedBot[steering->player]) {
-                throw ScriptError(line, "botkey takes a steering key of a player that botkeys names");
-            }
-        }
-        if (command.kind == CommandKind::at || command.kind == CommandKind::botKey) {
-            if (command.at < lastAt) {
-                throw ScriptError(line, "at " + atTime(command.at) + " comes before the at " + atTime(lastAt) +
-                                            " of line " + std::to_string(lastAtLine));
-            }
-            lastAt = command.at;
-            lastAtLine = line;
-        }
-        commands.push_back(std::move(command));
-    }
-    return commands;
+bool readLine(int line, std::string_view lineText, Command& command) {
+    if (holdsNul(lineText)) throw ScriptError(line, "a NUL byte, which no script holds");
+    Words words(lineText);
+    const std::string_view verb = words.next();
+    if (verb.empty() || verb[0] == '#') return false;
+    command = parseCommand(line, verb, words);
+    return true;
 }
 
 }  // namespace platform::script

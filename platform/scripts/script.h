@@ -44,12 +44,9 @@ constexpr std::int64_t maxWaitMs = 999'999'999;
 // overflowing.
 Nanoseconds later(Nanoseconds from, Nanoseconds by);
 
-// Throws ScriptError naming the first bad line. `computer` commands come
-// before every other command, at most one for each player; the times of
-// `at` lines never go back. A recording (text that starts with the
-// recorder's first line) whose last line has no end was cut short as it was
-// written: that line is left out, and its number goes to `cutLine`.
-std::vector<Command> parseScript(std::string_view text, int* cutLine = nullptr);
+// The command on `lineText`, line number `line`, or false for a blank or
+// comment line; throws ScriptError when the line is bad on its own.
+bool readLine(int line, std::string_view lineText, Command& command);
 
 // The recorder's first line starts with this.
 constexpr std::string_view recordingMark = "# ZoltBikes ";

@@ -7,42 +7,57 @@ import {fileURLToPath} from 'node:url';
 import {serve} from '../page/serve-page.mjs';
 import {MemoryRooms, RedisRooms} from './rooms.mjs';
 import {Desktops} from './desktops.mjs';
-import {Lobby} from './service.mjs';
+import {Lobby, defaultLimits} from './service.mjs';
+import {guard, serverOptions} from './guard.mjs';
+import {raiseDescriptorLimit} from './descriptors.mjs';
+import {serveMetrics} from './metrics.mjs';
 import {readSettings, usage} from './config.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 
 // The page's server with the lobby on it; resolves once it listens.
 // The desktops' UDP port is the HTTP port's number unless `udpPort` says.
-export async function startLobby({page, host = '127.0.0.1', port = 0, udpPort, redis = '', origins = [], ice, turn, limits}) {
+export async function startLobby({page, host = '127.0.0.1', port = 0, udpPort, redis = '', origins = [], names = [],
+                                  trustedProxies = [], ice, turn, metrics = '', limits: given = {}}) {
   const processId = randomBytes(6).toString('base64url');
+  const descriptors = raiseDescriptorLimit();
+  const limits = {...defaultLimits, sockets: descriptors.sockets, connections: descriptors.sockets, ...given};
   let lobby;
   const deliver = (connection, from, message) => lobby.deliver(connection, from, message);
   const rooms = redis ? await RedisRooms.connect(redis, processId, deliver) : new MemoryRooms();
-  lobby = new Lobby({rooms, processId, ice, turn, origins, limits});
-  const server = await serve(page, port, host).catch(error => {
+  lobby = new Lobby({rooms, processId, ice, turn, origins, names, trusted: trustedProxies, limits});
+  const server = await serve(page, port, host, serverOptions).catch(error => {
     if (port === 0 || error.code !== 'EADDRINUSE') throw error;
-    return serve(page, 0, host);  // a port in use gives way to any free one
+    return serve(page, 0, host, serverOptions);  // a port in use gives way to any free one
   });
+  const budgets = guard(server, {limits, count: reason => lobby.count(reason), trusted: lobby.trusted});
   lobby.attach(server);
   const desktops = new Desktops(lobby);
   const desktopPort = await desktops.listen(udpPort ?? server.address().port, host).catch(error => {
     if (udpPort !== undefined || error.code !== 'EADDRINUSE') throw error;
     return desktops.listen(0, host);  // as the HTTP port, a port in use gives way
   });
-  return {
+  const running = {
     lobby,
     server,
+    budgets,
+    descriptors,
     desktops,
     desktopPort,
     url: server.url,
     async stop() {
+      running.metricsServer?.close();
       await desktops.close();
       await lobby.close();
       server.closeAllConnections();
       await new Promise(done => server.close(done));
     },
   };
+  if (metrics) {
+    running.metricsServer = await serveMetrics(metrics, running);
+    running.metricsUrl = running.metricsServer.url;
+  }
+  return running;
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
@@ -61,6 +76,7 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   console.log(`ZoltBikes is served at ${running.url} (Ctrl+C stops it)`);
   console.log(given.redis ? `lobby: rooms shared through Redis at ${given.redis}` : 'lobby: rooms in memory');
   console.log(`lobby: desktops on UDP port ${running.desktopPort}`);
+  if (running.metricsUrl) console.log(`lobby: metrics at ${running.metricsUrl}metrics, health at ${running.metricsUrl}health`);
   if (given.turn) console.log(`lobby: each room gets its own credentials for ${given.turn.urls.join(', ')}`);
   for (const signal of ['SIGINT', 'SIGTERM']) {
     process.on(signal, () => running.stop().finally(() => process.exit(0)));

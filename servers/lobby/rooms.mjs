@@ -34,6 +34,11 @@ export class MemoryRooms {
   // Every member is this process's.
   async publish() {}
 
+  // Why the rooms cannot be reached, or null: never, in memory.
+  async trouble() {
+    return null;
+  }
+
   async quit() {}
 
   sweep() {
@@ -108,6 +113,15 @@ export class RedisRooms {
   // To a connection of another process; lost if that process is gone.
   async publish(process, connection, from, message) {
     await this.client.publish(processChannel(process), JSON.stringify({to: connection, from, message}));
+  }
+
+  async trouble() {
+    try {
+      await this.client.ping();
+      return null;
+    } catch (error) {
+      return `Redis cannot be reached: ${error.message}`;
+    }
   }
 
   async quit() {

@@ -108,11 +108,11 @@ export function staticFiles(folder) {
 }
 
 // Resolves with the server once it listens on `host` (an address); its URL
-// is server.url.
-export async function serve(folder, port = 0, host = '127.0.0.1') {
+// is server.url. `options` are http.createServer's.
+export async function serve(folder, port = 0, host = '127.0.0.1', options = {}) {
   const files = staticFiles(folder);
   await files.warm();
-  const server = createServer(async (request, response) => {
+  const server = createServer(options, async (request, response) => {
     if (!await files(request, response)) response.writeHead(404).end();
   });
   return new Promise((done, fail) => {

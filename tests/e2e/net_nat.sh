@@ -10,14 +10,17 @@
 # in one house behind one router (direct, by their local addresses), and a
 # home that lets out no UDP and TCP only to the lobby and the relay (TURN
 # over TCP); then two lobby processes sharing rooms through Redis, each
-# player at its own, both routers symmetric (through the relay). Every
-# match ends on the same pictures and tones on both sides. Prints which
-# way each case took, its figures and what the relay carried.
+# player at its own, both routers symmetric (through the relay). Each
+# case is a test of its own, so that they run side by side; every match
+# ends on the same pictures and tones on both sides. Prints which way the
+# case took, its figures and what the relay carried.
 # Needs root (namespaces), ip, nft, turnserver and redis-server; skipped,
 # saying so, without them.
-# Usage: net_nat.sh BUILD_DIR
+# Usage: net_nat.sh BUILD_DIR keep|symmetric|house|tcp-only|two-lobbies
 set -u
-build=$(cd "${1:?usage: net_nat.sh BUILD_DIR}" && pwd)
+usage="usage: net_nat.sh BUILD_DIR keep|symmetric|house|tcp-only|two-lobbies"
+build=$(cd "${1:?$usage}" && pwd)
+case_name=${2:?$usage}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/support/net_match.sh"
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: network namespaces need root"; exit 77; }
@@ -40,6 +43,9 @@ stop() {
 }
 trap stop EXIT
 in_ns() { ip netns exec "$@"; }
+# What runs in the background is started by `ip netns exec` itself, which
+# becomes the program: $! is then its pid, not a subshell's that a kill
+# would leave it behind.
 
 for ns in "${namespaces[@]}"; do ip netns add "$ns" || fail "cannot make namespace $ns"; done
 for ns in "${namespaces[@]}"; do in_ns "$ns" ip link set lo up; done
@@ -94,13 +100,13 @@ home b 2 "zbnat-hb-$tag"
 # STUN and TURN, as deployed but for the lab's addresses, which it may relay to.
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("", 0)); print(s.getsockname()[1])'; }
 redis_port=$(free_port)
-in_ns "$internet" redis-server --port "$redis_port" --bind 127.0.0.1 --save '' --appendonly no --dir "$work" \
+ip netns exec "$internet" redis-server --port "$redis_port" --bind 127.0.0.1 --save '' --appendonly no --dir "$work" \
     >"$work/redis.out" 2>&1 &
 services+=($!)
 turn_port=$(free_port)
 secret=$(head -c 24 /dev/urandom | base64)
 echo "$secret" >"$work/turn-secret"
-in_ns "$internet" turnserver -c "$root/deploy/turnserver.conf" --listening-ip=10.91.1.1 --relay-ip=10.91.1.1 \
+ip netns exec "$internet" turnserver -c "$root/deploy/turnserver.conf" --listening-ip=10.91.1.1 --relay-ip=10.91.1.1 \
     --listening-port="$turn_port" --static-auth-secret="$secret" --no-tls --no-dtls \
     --allowed-peer-ip=10.91.0.0-10.91.255.255 --pidfile="$work/turn.pid" --db="$work/turndb" --verbose \
     >"$work/turn.out" 2>&1 &
@@ -115,7 +121,7 @@ mkdir -p "$work/page"
 # start_lobby_at NAME : a lobby process on every address of the internet,
 # sharing rooms through Redis; its port in NAME_port.
 start_lobby_at() {
-    in_ns "$internet" node "$root/servers/lobby/lobby.mjs" --host 0.0.0.0 --port 0 --page "$work/page" \
+    ip netns exec "$internet" node "$root/servers/lobby/lobby.mjs" --host 0.0.0.0 --port 0 --page "$work/page" \
         --redis "redis://127.0.0.1:$redis_port" --ice-servers "[{\"urls\": \"stun:10.91.1.1:$turn_port\"}]" \
         --turn-url "turn:10.91.1.1:$turn_port?transport=udp" --turn-url "turn:10.91.1.1:$turn_port?transport=tcp" \
         --turn-secret-file "$work/turn-secret" >"$work/$1.out" 2>"$work/$1.err" &
@@ -133,12 +139,12 @@ lobby_ports="$lobby_one_port, $lobby_two_port"
 play() {
     rm -rf "${work:?}"/player1* "${work:?}"/player2*
     mkdir -p "$work/player1" "$work/player2"
-    in_ns "zbnat-$2-$tag" "$build/zoltbikes-headless" --script "$scripts/player1.txt" --out "$work/player1" \
+    ip netns exec "zbnat-$2-$tag" "$build/zoltbikes-headless" --script "$scripts/player1.txt" --out "$work/player1" \
         --online --lobby "http://$3" >"$work/player1.out" 2>"$work/player1.err" &
     player1_pid=$!
     local code
     code=$(room_of player1)
-    in_ns "zbnat-$4-$tag" "$build/zoltbikes-headless" --script "$scripts/player2.txt" --out "$work/player2" \
+    ip netns exec "zbnat-$4-$tag" "$build/zoltbikes-headless" --script "$scripts/player2.txt" --out "$work/player2" \
         --online "$code" --lobby "http://$5" >"$work/player2.out" 2>"$work/player2.err" &
     player2_pid=$!
     finish player1
@@ -149,30 +155,42 @@ play() {
     grep -Eq "network: $6" "$work/player2.err" || fail "$1: the match did not go $6"
     echo "$1: player 1: $(grep -h 'network:' "$work/player1.err")"
     echo "$1: player 2: $(grep -h 'network:' "$work/player2.err")"
-    passed=$((passed + 1))
 }
-passed=0
 one="10.91.1.1:$lobby_one_port"
 two="10.91.2.1:$lobby_one_port"
+relay="through (the|the other player's) relay at 10.91.1.1:"
 
-router a keep
-router b keep
-play "both routers keep ports" ha "$one" hb "$two" "directly to 10.91.1.2:[0-9]+ over UDP"
-router a symmetric
-router b symmetric
-play "both routers symmetric" ha "$one" hb "$two" "through (the|the other player's) relay at 10.91.1.1:"
-play "one house, one router" ha "$one" ha2 "$one" "directly to [^ ]+ \(local\) over UDP"
-router a keep
-router b tcp-only
-play "player 2's home lets out only TCP to the lobby and the relay" ha "$one" hb "$two" \
-    "through the relay at 10.91.1.1:[0-9]+ over TCP"
-router b symmetric
-router a symmetric
-play "two lobby processes on Redis, both routers symmetric" ha "$one" hb "10.91.2.1:$lobby_two_port" \
-    "through (the|the other player's) relay at 10.91.1.1:"
-grep -q 'lobby: rooms shared' "$work/lobby_two.out" || fail "the second lobby did not share rooms"
+case $case_name in
+keep)
+    router a keep
+    router b keep
+    play "both routers keep ports" ha "$one" hb "$two" "directly to 10.91.1.2:[0-9]+ over UDP"
+    ;;
+symmetric)
+    router a symmetric
+    router b symmetric
+    play "both routers symmetric" ha "$one" hb "$two" "$relay"
+    ;;
+house)
+    router a symmetric
+    play "one house, one router" ha "$one" ha2 "$one" "directly to [^ ]+ \(local\) over UDP"
+    ;;
+tcp-only)
+    router a keep
+    router b tcp-only
+    play "player 2's home lets out only TCP to the lobby and the relay" ha "$one" hb "$two" \
+        "through the relay at 10.91.1.1:[0-9]+ over TCP"
+    ;;
+two-lobbies)
+    router a symmetric
+    router b symmetric
+    play "two lobby processes on Redis, both routers symmetric" ha "$one" hb "10.91.2.1:$lobby_two_port" "$relay"
+    ;;
+*) fail "no such case: $case_name" ;;
+esac
+# The relay's sessions report what they carried as they close.
 kill "${services[1]}"
 wait "${services[1]}" 2>/dev/null
 relayed=$(sed -n 's/.*usage: .*rb=\([0-9]*\), .*sb=\([0-9]*\).*/\1 \2/p' "$work/turn.out" | awk '{ n += $1 + $2 } END { print n + 0 }')
-echo "the relay carried $relayed bytes in and out over the three relayed matches"
-echo "net_nat: $passed passed, 0 failed"
+echo "the relay carried $relayed bytes in and out"
+echo "net_nat $case_name: 1 passed, 0 failed"

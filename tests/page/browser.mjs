@@ -149,8 +149,9 @@ export async function pressOnKeyboard(page, keys) {
 export async function typeScriptKeys(page, script, pressKeys = pressOnKeyboard) {
   let typed = 0;
   for (const keys of keyCommands(script)) {
+    // Polled, not on animation frames, which a hidden page has none of.
     await page.waitForFunction(n => window.zoltTest.keysWanted > n || window.zoltTest.exitCode !== null,
-                               {timeout: 60000}, typed);
+                               {timeout: 60000, polling: 100}, typed);
     await pressKeys(page, keys);
     typed += keys.length;
   }

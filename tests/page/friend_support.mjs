@@ -3,9 +3,9 @@
 // brought into one room, and the match they play judged against the
 // recording replayed by the native runner.
 import assert from 'node:assert/strict';
-import {spawn} from 'node:child_process';
 import {join} from 'node:path';
 import {startLobby} from '../../servers/lobby/lobby.mjs';
+import {lobbyProcess as startLobbyProcess} from '../servers/lobby/services.mjs';
 import {differingPixels, launchBrowser, openPage, readScript, root, runNative, typeScriptKeys, webBuild}
     from './browser.mjs';
 
@@ -70,15 +70,20 @@ function replayScript(recording) {
   }).join('\n');
 }
 
-// One page plays its player's side of the window tests' match, typing its
-// own keys; what it traced, recorded and printed.
-export async function playInPage(page, player) {
+// A page starts its player's side of the window tests' match; its script.
+async function startInPage(page, player) {
   const script = readScript(`tests/e2e/net/player${player}.txt`);
-  await page.waitForFunction(() => window.zoltTest && window.zoltTest.ready);
+  await page.waitForFunction(() => window.zoltTest && window.zoltTest.ready, {polling: 100});
   await page.evaluate((text, who) => window.zoltTest.start(text, true, ['--friend', who, '--record', '/recording.txt']),
                       script, String(player));
+  return script;
+}
+
+// The page types the keys of its side to the match's end; what it traced,
+// recorded and printed.
+async function finishInPage(page, player, script) {
   await typeScriptKeys(page, script);
-  await page.waitForFunction(() => window.zoltTest.exitCode !== null, {timeout: 120000});
+  await page.waitForFunction(() => window.zoltTest.exitCode !== null, {timeout: 180000, polling: 100});
   const result = await page.evaluate(() => ({
     trace: window.zoltTest.trace,
     code: window.zoltTest.exitCode,
@@ -87,6 +92,12 @@ export async function playInPage(page, player) {
   }));
   assert.equal(result.code, 0, result.printed);
   return {...result, page, player};
+}
+
+// One page plays its player's side of the window tests' match, typing its
+// own keys.
+export async function playInPage(page, player) {
+  return finishInPage(page, player, await startInPage(page, player));
 }
 
 // The sides (pages from playInPage, or runners with their `shots` as PNG
@@ -111,10 +122,17 @@ export async function assertOneMatch(sides) {
 
 // The two pages play the window tests' match, each typing its own
 // player's keys; both must show the same pictures and play the same tones
-// as the recording replayed in the runner. Gives the figures the pages printed.
-export async function playWholeMatch(one, two) {
+// as the recording replayed in the runner. `during` runs beside the match
+// once both programs have started (a tab hidden a while, say). Gives the
+// figures the pages printed.
+export async function playWholeMatch(one, two, during = async () => {}) {
+  const pages = [one.page, two.page];
   const began = Date.now();
-  const sides = await Promise.all([playInPage(one.page, 1), playInPage(two.page, 2)]);
+  const started = pages.map((page, index) => startInPage(page, index + 1));
+  const [sides] = await Promise.all([
+    Promise.all(pages.map(async (page, index) => finishInPage(page, index + 1, await started[index]))),
+    Promise.all(started).then(during),
+  ]);
   await assertOneMatch(sides);
   const seconds = (Date.now() - began) / 1000;
   const figures = [];
@@ -127,25 +145,23 @@ export async function playWholeMatch(one, two) {
   return figures;
 }
 
-// A lobby as a process of its own (node servers/lobby/lobby.mjs), on a
-// free port, sharing rooms through `redis`.
-export async function lobbyProcess(redis) {
-  const child = spawn(process.execPath, [join(root, 'servers/lobby/lobby.mjs'), '--page', join(webBuild, 'page'),
-                                         '--port', '0', '--redis', redis], {stdio: ['ignore', 'pipe', 'inherit']});
-  const url = await new Promise((done, fail) => {
-    let said = '';
-    child.stdout.on('data', data => {
-      said += data;
-      const served = said.match(/served at (\S+)/);
-      if (served && said.includes('lobby: rooms shared')) done(served[1]);
-    });
-    child.once('exit', code => fail(new Error(`the lobby ended with ${code}: ${said}`)));
-  });
-  return {
-    url,
-    async stop() {
-      child.kill();
-      await new Promise(done => child.once('exit', done));
-    },
+// `page`'s tab goes to the background behind another of its browser's, as
+// when its player switches to a chat to send the link; gives the way back.
+export async function hideTab(page) {
+  const cover = await page.browser().newPage();
+  await cover.bringToFront();
+  assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
+  return async () => {
+    await page.bringToFront();
+    await cover.close();
   };
 }
+
+// The words beside the canvas on the match (the program's own).
+export const matchWords = page => page.evaluate(() => document.getElementById('friend-match').textContent);
+
+// A lobby as a process of its own serving the page (lobbyProcess in
+// tests/servers/lobby/services.mjs), sharing rooms through `redis` (when
+// given), with `more` options.
+export const lobbyProcess = (redis, more = []) =>
+  startLobbyProcess([join(webBuild, 'page'), ...(redis ? ['--redis', redis] : []), ...more]);

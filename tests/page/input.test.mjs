@@ -131,6 +131,34 @@ test('with a French layout the menu letters are the keys that type them, the let
   }
 });
 
+test('keys by place are named as the keyboard shows them: the French Q for player 1\'s left, the German Z', async () => {
+  for (const [name, places, chosenCode] of [
+    ['French', {KeyA: 'q', KeyQ: 'a', KeyD: 'd', KeyW: 'z'}, 'KeyW'],
+    ['German', {KeyA: 'a', KeyD: 'd', KeyY: 'z', KeyZ: 'y'}, 'KeyY'],
+  ]) {
+    const {page, log} = await openPage(session);
+    // The browser's layout map, laid before the page's scripts run again.
+    await page.evaluateOnNewDocument(layout => {
+      navigator.keyboard.getLayoutMap = async () => new Map(Object.entries(layout));
+    }, places);
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.screen === 'title');
+    const left = await page.$$eval('[data-key="KeyA"]', all => [...new Set(all.map(each => each.textContent))]);
+    assert.deepEqual(left, [places.KeyA.toUpperCase()], name);
+    await page.click('#keys-panel summary');
+    await page.click('#keys-player2-left-key');
+    const cdp = await page.createCDPSession();
+    const typed = places[chosenCode];
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', code: chosenCode, key: typed, text: typed});
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', code: chosenCode, key: typed, text: typed});
+    await cdp.detach();
+    assert.equal(await page.$eval('#keys-player2-left-key', button => button.textContent), 'Z', name);
+    await page.evaluate(() => localStorage.removeItem('zoltKeys'));
+    assert.deepEqual(log.errors, []);
+    await page.close();
+  }
+});
+
 test('by the keyboard alone: every control reached by Tab and used, none of it reaching the game', async () => {
   const menus = runNative(readScript('tests/flows/scripts/menu_keys.txt')).shots;
   const {page, log} = await openPage(session);
@@ -169,7 +197,7 @@ test('by the keyboard alone: every control reached by Tab and used, none of it r
   assert.ok(size[0] % 640 === 0 && size[1] % 480 === 0, `sharp picture ${size}`);
   await tabTo('summary');
   await page.keyboard.press('Enter');  // opens the keys panel
-  await tabTo('Player 1 left: choose a key');
+  await tabTo('keys-player1-left-key');
   await page.keyboard.press('Enter');
   await page.keyboard.press('KeyQ');  // Q steers player 1 left from now on
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Q');

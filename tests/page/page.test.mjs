@@ -47,7 +47,7 @@ describe('the test mode on the virtual clock gives the native runner\'s trace an
   }
 });
 
-test('in real time: title, options and instructions as the runner draws them; Q twice ends and the page says so', async () => {
+test('in real time: title, options and instructions as the runner draws them; Q twice leaves, Play again returns', async () => {
   const native = menus;
   const {page, log} = await openPage(session);
   const shows = png => waitForPicture(page, png);
@@ -70,12 +70,16 @@ test('in real time: title, options and instructions as the runner draws them; Q 
   assert.ok(await shows(native.instructions), 'the instructions screen');
   await page.keyboard.press('Space');
   assert.ok(await shows(native.title), 'the title screen after the instructions');
-  // Q asks first on the page; the second ends the game.
+  // Q asks first on the page; the second puts the game away, and Play
+  // again brings it back as it was.
   await page.keyboard.press('q');
   await sleep(500);
   assert.equal(await page.$eval('#text-screen', element => element.hidden), true, 'one Q ended the game');
   await page.keyboard.press('q');
-  await page.waitForFunction(() => document.getElementById('ended').textContent.includes('The game has ended.'));
+  await page.waitForFunction(() => document.getElementById('ended').textContent.includes('You left the game'));
+  await page.keyboard.press('Enter');  // the focused Play again
+  assert.equal(await page.$eval('#text-screen', element => element.hidden), true);
+  assert.ok(await shows(native.title), 'the title after Play again');
   assert.deepEqual(log.errors, []);
   assert.deepEqual(log.console, []);
   const origin = session.server.url;
@@ -229,6 +233,11 @@ test('a change of riders counts from the next match, without a reload: the games
   assert.deepEqual(new URL(page.url()).searchParams.getAll('computer'), ['2:5']);
   assert.equal(await playMatchUnsteered(page), 'Player 2 won');
   assert.ok(await waitForPicture(page, won), 'the title with player 2\'s game');
+  // Leaving the game and playing again keeps it.
+  await page.keyboard.press('q');
+  await page.keyboard.press('q');
+  await page.click('#ended button');
+  assert.ok(await waitForPicture(page, won), 'the games won, kept by Play again');
   await page.select('#computer-riders select[name="2"]', '0');
   await page.select('#computer-riders select[name="1"]', '5');
   assert.deepEqual(new URL(page.url()).searchParams.getAll('computer'), ['1:5']);
@@ -313,9 +322,10 @@ test('a hidden tab holds the match, which goes on at its pace when the tab is se
 });
 
 // Play against a friend brought the network session in: about 30 KiB of it.
-// Its touch, pad, keys and offline parts took it past 180 KiB; a server's
-// brotli sends less (offline.test.mjs counts it).
-test('the download stays under 200 KiB gzipped', () => {
+// Its touch, pad, keys and offline parts took it past 180 KiB, and the
+// narration, the icons an installed page needs and coming back to a match
+// past 200; a server's brotli sends less (offline.test.mjs counts it).
+test('the download stays under 210 KiB gzipped', () => {
   const {bytes, files} = downloadGzipped();
-  assert.ok(bytes < 200 * 1024, `${(bytes / 1024).toFixed(1)} KiB gzipped (${files.join(', ')})`);
+  assert.ok(bytes < 210 * 1024, `${(bytes / 1024).toFixed(1)} KiB gzipped (${files.join(', ')})`);
 });

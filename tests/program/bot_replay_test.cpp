@@ -67,15 +67,15 @@ TEST(BotReplay, AMatchAgainstABotReplaysFromItsRecording) {
     EXPECT_NE(text.find(" 4\n"), std::string::npos) << "the bot never turned";
 
     std::string whyNot;
-    const std::optional<Recording> recording = loadRecording(file, whyNot);
+    std::optional<Recording> recording = loadRecording(file, whyNot);
     std::filesystem::remove(file);
     ASSERT_TRUE(recording) << whyNot;
     EXPECT_EQ(recording->replayedBots, std::vector<int>{2});
     KeyTimeline replayKeys;
     KeyTimeline withoutBotKeys;
-    for (const TimedKeystroke& key : recording->keys) {
-        replayKeys.add(key);
-        if (!key.byBot) withoutBotKeys.add(key);
+    while (const auto key = recording->keys.next()) {
+        replayKeys.add(*key);
+        if (!key->byBot) withoutBotKeys.add(*key);
     }
     const MatchEnd replayed = PlayOneMatch(replayKeys, recording->replayedBots, nullptr);
     EXPECT_EQ(replayed.at, live.at);

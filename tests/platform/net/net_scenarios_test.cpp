@@ -249,4 +249,25 @@ TEST(NetScenarios, EachPlaysOrEndsAsItShould) {
     }
 }
 
+// A scenario is a function of its seed: run again, a bad way plays the same
+// match to the nanosecond, packet for packet.
+TEST(NetScenarios, TheSameSeedPlaysTheSame) {
+    const auto play = [](std::uint32_t seed) {
+        auto match = std::make_unique<Match>(seed);
+        match->conditions(bad);
+        TypeAMatch(*match);
+        match->join->stoppedAt = 2 * seconds;
+        match->join->stoppedFor = 700 * ms;
+        match->run();
+        return match;
+    };
+    const auto first = play(7), again = play(7);
+    for (const auto& [one, other] : {std::pair{first->host.get(), again->host.get()}, std::pair{first->join.get(), again->join.get()}}) {
+        EXPECT_EQ(one->fed, other->fed);
+        EXPECT_EQ(one->summary, other->summary);
+        EXPECT_EQ(one->endedAt, other->endedAt);
+        EXPECT_EQ(one->longestHold, other->longestHold);
+    }
+}
+
 }  // namespace

@@ -22,9 +22,10 @@ using platform::Nanoseconds;
 struct TimelineHost : platform::NullHost {
     platform::KeyTimeline timeline;
     Nanoseconds endsAt;
-    explicit TimelineHost(const platform::Recording& recording) : endsAt(recording.endsAt) {
+    platform::Recording recording;
+    explicit TimelineHost(platform::Recording played) : endsAt(played.endsAt), recording(std::move(played)) {
         platform::attachKeyTimeline(&timeline);
-        for (const platform::TimedKeystroke& key : recording.keys) timeline.add(key);
+        timeline.drawFrom([this] { return recording.keys.next(); });
     }
     void clockAdvanced(Nanoseconds now) override {
         if (now >= endsAt) throw platform::ProgramStop{0, true};

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/scripts/recording_writer.h"
 #include "platform/scripts/recording.h"
@@ -21,6 +22,13 @@
 namespace {
 
 using platform::RecordingWriter;
+
+// Every key of a recording, read out of a copy of it.
+std::vector<platform::TimedKeystroke> AllKeys(platform::Recording recording) {
+    std::vector<platform::TimedKeystroke> keys;
+    while (const auto key = recording.keys.next()) keys.push_back(*key);
+    return keys;
+}
 
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -55,9 +63,10 @@ TEST_F(RecordingWriterTest, WritesAsItGoesAndReadsBackAsTheSameKeys) {
 
     recorder.ended(3'000'000'000, true);
     const platform::Recording back = platform::recordingFromScript(ReadAll(file));
-    ASSERT_EQ(back.keys.size(), 2u);
-    EXPECT_EQ(back.keys[0].at, 1'500'000'017);
-    EXPECT_EQ(back.keys[1].key.scanCode, 75);
+    const auto keys = AllKeys(back);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].at, 1'500'000'017);
+    EXPECT_EQ(keys[1].key.scanCode, 75);
     // The program quit by itself at 3 s: the replay lets it, one instant on.
     EXPECT_EQ(back.endsAt, 3'000'000'001);
 }
@@ -83,7 +92,31 @@ TEST_F(RecordingWriterTest, ComputerRidersAreChosenAgainByTheReplay) {
     EXPECT_EQ(back.computerRiders[0].player, 2);
     EXPECT_EQ(back.computerRiders[0].choice.level, 4);
     EXPECT_EQ(back.computerRiders[0].choice.seed, 77u);
-    EXPECT_EQ(back.keys.size(), 1u);
+    EXPECT_EQ(AllKeys(back).size(), 1u);
+}
+
+// At its bound the recording stops between lines, saying so, and plays up
+// to the key that did not fit, where its replay ends.
+TEST_F(RecordingWriterTest, AFullRecordingStopsAtItsBoundWithALineSayingSo) {
+    constexpr std::size_t bound = 4096;
+    std::size_t typed = 0;
+    {
+        RecordingWriter recorder(dir / "full.txt", "");
+        recorder.limitTo(bound);
+        for (; typed < 1000; ++typed) recorder.entered({static_cast<platform::Nanoseconds>(typed + 1) * 1'000'000, {'a', 0}});
+        recorder.ended(2'000'000'000, false);
+    }
+    const std::string text = ReadAll(dir / "full.txt");
+    EXPECT_LE(text.size(), bound);
+    EXPECT_GT(text.size(), bound - 200);
+    EXPECT_EQ(text.find("# the session was closed"), std::string::npos) << "written past the stop";
+    const std::size_t stop = text.find("\n# the recording stops here: it holds the most a recording may, 4096 bytes\n");
+    ASSERT_NE(stop, std::string::npos) << text;
+    const platform::Recording back = platform::recordingFromScript(text);
+    const auto keys = AllKeys(back);
+    ASSERT_GT(keys.size(), 100u);
+    ASSERT_LT(keys.size(), typed);
+    EXPECT_EQ(back.endsAt, static_cast<platform::Nanoseconds>(keys.size() + 1) * 1'000'000);
 }
 
 // The folder that cannot be made is named with the system's reason (a
@@ -120,8 +153,8 @@ TEST_F(RecordingWriterTest, ATakenNameIsNeverWrittenInto) {
     second.entered({6'000'000, {'b', 0}});
     first.ended(7'000'000, false);
     second.ended(8'000'000, false);
-    EXPECT_EQ(platform::recordingFromScript(ReadAll(first.path())).keys.at(0).key.code, 'a');
-    EXPECT_EQ(platform::recordingFromScript(ReadAll(second.path())).keys.at(0).key.code, 'b');
+    EXPECT_EQ(AllKeys(platform::recordingFromScript(ReadAll(first.path()))).at(0).key.code, 'a');
+    EXPECT_EQ(AllKeys(platform::recordingFromScript(ReadAll(second.path()))).at(0).key.code, 'b');
     third.discard();
     EXPECT_FALSE(std::filesystem::exists(third.path()));
 }
@@ -154,7 +187,8 @@ TEST_F(RecordingWriterTest, EveryPrefixPlaysUpToItsLastWholeLine) {
     }
     const std::string whole = ReadAll(dir / "whole.txt");
     const platform::Recording all = platform::recordingFromScript(whole);
-    ASSERT_EQ(all.keys.size(), 12u);
+    const auto allKeys = AllKeys(all);
+    ASSERT_EQ(allKeys.size(), 12u);
     for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
         SCOPED_TRACE(cut);
         const std::string prefix = whole.substr(0, cut);
@@ -169,8 +203,9 @@ TEST_F(RecordingWriterTest, EveryPrefixPlaysUpToItsLastWholeLine) {
             continue;
         }
         EXPECT_EQ(part.notice.empty(), betweenLines) << part.notice;
-        ASSERT_LE(part.keys.size(), all.keys.size());
-        EXPECT_TRUE(std::equal(part.keys.begin(), part.keys.end(), all.keys.begin(),
+        const auto partKeys = AllKeys(part);
+        ASSERT_LE(partKeys.size(), allKeys.size());
+        EXPECT_TRUE(std::equal(partKeys.begin(), partKeys.end(), allKeys.begin(),
                                [](const auto& a, const auto& b) { return a.at == b.at && a.key.code == b.key.code; }));
         EXPECT_LE(part.endsAt, all.endsAt);
         EXPECT_EQ(part.computerRiders.size(), 1u);
@@ -194,9 +229,10 @@ int RecordOntoAFullDisk(const std::filesystem::path& dir) {
     try {
         const platform::Recording back = platform::recordingFromScript(text);
         const bool cutInLine = !text.ends_with('\n');
-        std::fprintf(stderr, "%zu bytes on the full disk, %zu keys of %zu played; %s\n", text.size(), back.keys.size(),
-                     typed, back.notice.empty() ? "cut between lines" : back.notice.c_str());
-        return text.size() >= 4096 && back.keys.size() > 100 && back.keys.size() < typed &&
+        const std::size_t played = AllKeys(back).size();
+        std::fprintf(stderr, "%zu bytes on the full disk, %zu keys of %zu played; %s\n", text.size(), played, typed,
+                     back.notice.empty() ? "cut between lines" : back.notice.c_str());
+        return text.size() >= 4096 && played > 100 && played < typed &&
                        back.notice.empty() != cutInLine
                    ? 0
                    : 1;

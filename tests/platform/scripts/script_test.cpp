@@ -7,7 +7,7 @@
 
 #include "platform/machine/computer_riders.h"
 #include "platform/scripts/computer_option.h"
-#include "platform/scripts/script.h"
+#include "platform/scripts/script_reader.h"
 
 namespace {
 
@@ -142,6 +142,11 @@ TEST(Script, BadLinesAreNamed) {
         {"shot a\\b", 1, "bad shot name"},
         {"shot " + std::string(101, 'n'), 1, "bad shot name"},
         {"shot x\nwait 5\nshot x", 3, "used twice"},
+        // Names are checked once the whole script is read: the first line at fault is still named.
+        {"shot b\nshot a\nshot b\nshot a\nshot b", 3, "shot name 'b' used twice"},
+        {"shot x\nshot x\njump", 2, "used twice"},
+        {"shot x\njump\nshot x", 2, "unknown command"},
+        {"  shot   sh\nshot sh", 2, "shot name 'sh' used twice"},
         {"computer 2", 1, "PLAYER LEVEL [SEED]"},
         {"computer 2 3 4 5", 1, "PLAYER LEVEL [SEED]"},
         {"computer 3 1", 1, "the player is 1 or 2"},
