@@ -10,7 +10,7 @@
   const protocolVersion = 1;
   const codeAlphabet = '23456789ABCDEFGHJKLMNPQRSTUVWXYZ';
   const codeLength = 8;
-  const refusalReasons = ['unknown-room', 'full', 'other-kind', 'version', 'already-in-room', 'too-fast', 'too-many-rooms', 'busy'];
+  const refusalReasons = ['unknown-room', 'full', 'other-kind', 'version', 'already-in-room', 'too-fast', 'too-many-rooms', 'busy', 'unavailable'];
   const limits = {frameBytes: 16384, sdpChars: 12000, candidateChars: 1000, sdpMidChars: 32, roomChars: 16, hostChars: 45};
   // END lobby rules
   const query = new URLSearchParams(location.search);
@@ -47,6 +47,7 @@
     'too-fast': 'Too many rooms tried from here: wait a minute and try again.',
     'too-many-rooms': 'Too many rooms are waiting from here: close one first.',
     'busy': 'The lobby is full just now: try again in a while.',
+    'unavailable': 'The lobby cannot reach its rooms just now: trying again…',
   };
 
   // What the tests read.
@@ -268,6 +269,7 @@
       case 'ready':
         break;
       case 'peer-left':
+        state.lobbyDone = true;
         if (state.started) Module.zoltPeer.gone();
         else {
           say('Your friend left the room before the game started. Meanwhile, play here.');
@@ -275,11 +277,18 @@
         }
         break;
       case 'expired':
+        state.lobbyDone = true;
         say('The room waited too long for your friend: create another. Meanwhile, play here.');
         playHere();
         break;
       case 'refused':
-        state.refused = message.reason;
+        if (message.reason === 'unavailable') {
+          // The lobby's own trouble: it says so at once, and the page asks again.
+          say(refusals.unavailable);
+          setTimeout(() => toLobby(firstMessage), 3000);
+          break;
+        }
+        state.lobbyDone = true;
         say(`${refusals[message.reason]} Meanwhile, play here.`);
         playHere();
         break;
@@ -289,10 +298,11 @@
     state.dropped += 1;
   };
 
+  const firstMessage = creating ? {type: 'create', version: protocolVersion, kind: 'browser'}
+                                : {type: 'join', version: protocolVersion, kind: 'browser', room: normalCode(linkRoom)};
   lobby.addEventListener('open', () => {
     say('Reaching the lobby…');
-    toLobby(creating ? {type: 'create', version: protocolVersion, kind: 'browser'}
-                     : {type: 'join', version: protocolVersion, kind: 'browser', room: normalCode(linkRoom)});
+    toLobby(firstMessage);
   });
   let queue = Promise.resolve();
   lobby.addEventListener('message', event => {
@@ -301,11 +311,11 @@
     queue = queue.then(() => heard(message)).catch(drop);
   });
   lobby.addEventListener('close', () => {
-    // The lobby closes a connection left in no room: the refusal's words stay.
-    if (!state.channelOpen && !state.room && !state.refused) {
-      say('The lobby cannot be reached: is the page served by the lobby? Meanwhile, play here.');
-      playHere();
-    }
+    // The lobby closes a connection left in no room: its last words stay.
+    if (state.channelOpen || state.lobbyDone) return;
+    say(state.room ? 'The lobby lost this room before the two of you met: make another. Meanwhile, play here.'
+                   : 'The lobby cannot be reached: is the page served by the lobby? Meanwhile, play here.');
+    playHere();
   });
 
   // The program may be ready before the channel is open, or after.

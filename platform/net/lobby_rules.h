@@ -23,13 +23,14 @@ constexpr std::size_t roomCodeLength = 8;
 // The lobby's reasons for a refusal, in its order: a desktop's datagram
 // carries the number, a page's message the word.
 enum class LobbyRefusal : std::uint8_t {
-    unknownRoom, full, otherKind, version, alreadyInRoom, tooFast, tooManyRooms, busy
+    unknownRoom, full, otherKind, version, alreadyInRoom, tooFast, tooManyRooms, busy, unavailable
 };
 constexpr std::string_view lobbyRefusalWords[] = {
     "unknown-room", "full", "other-kind", "version", "already-in-room", "too-fast", "too-many-rooms", "busy",
+    "unavailable",
 };
 constexpr std::uint8_t lobbyRefusalCount = std::size(lobbyRefusalWords);
-static_assert(static_cast<int>(LobbyRefusal::busy) + 1 == lobbyRefusalCount);
+static_assert(static_cast<int>(LobbyRefusal::unavailable) + 1 == lobbyRefusalCount);
 
 // The most that a client's message may hold, by its field.
 struct LobbyLimit {

@@ -47,7 +47,7 @@ std::optional<int> playAgainstFriend(WebHost& host, int player, const std::funct
     if (!network->end()) {
         host.startPacing();
         code = runProgram(host, play);
-        host.sessionEnded();
+        host.programEnded();
     }
     std::fprintf(stderr, "zoltbikes: %s\n", network->summary().c_str());
     if (network->end()) {

@@ -71,6 +71,8 @@ export class Lobby {
     };
     this.pinger = setInterval(() => this.ping(), this.limits.pingSeconds * 1000);
     this.pinger.unref();
+    this.watcher = setInterval(() => this.watchPeers(), 2000);
+    this.watcher.unref();
   }
 
   // Takes the upgrades to /lobby of `server`.
@@ -90,12 +92,15 @@ export class Lobby {
       return;  // not from this connection's peer: a room since closed
     } else if (message.type === 'peer-left') {
       this.forgetRoom(connection);
+    } else if (message.type === 'ready') {
+      connection.peerReady = true;
     }
     send(connection, message);
   }
 
   async close() {
     clearInterval(this.pinger);
+    clearInterval(this.watcher);
     for (const connection of this.connections.values()) connection.socket.terminate();
     await new Promise(done => this.sockets.close(done));
     await this.rooms.quit();
@@ -262,8 +267,13 @@ export class Lobby {
       await this.expire(gives);
     }
     let code = newCode();
-    while (!(await this.rooms.create(code, this.member(connection), message.kind, this.limits.waitSeconds))) {
-      code = newCode();
+    try {
+      while (!(await this.rooms.create(code, this.member(connection), message.kind, this.limits.waitSeconds))) {
+        code = newCode();
+      }
+    } catch {
+      this.waiting.remove(connection);
+      return this.unavailable(connection);
     }
     this.counts.created++;
     this.roomsHere++;
@@ -279,9 +289,12 @@ export class Lobby {
     const refusal = this.roomTryRefusal(connection, message);
     if (refusal) return this.refuse(connection, refusal);
     const code = normalCode(message.room);
-    const found = code
-      ? await this.rooms.join(code, this.member(connection), message.kind, this.limits.lifeSeconds)
-      : {result: 'unknown-room'};
+    let found = {result: 'unknown-room'};
+    try {
+      if (code) found = await this.rooms.join(code, this.member(connection), message.kind, this.limits.lifeSeconds);
+    } catch {
+      return this.unavailable(connection);
+    }
     if (found.result !== 'joined') return this.refuse(connection, found.result);
     this.counts.joined++;
     Object.assign(connection, {room: code, player: 2, kind: message.kind, peer: found.peer});
@@ -316,15 +329,47 @@ export class Lobby {
     if (!connection.room) return;
     const {room, peer} = connection;
     this.forgetRoom(connection);
-    await this.rooms.close(room);
+    // With the store away the room's key outlives it, as its process's lease does not.
+    await this.rooms.close(room).catch(() => {});
     if (peer) await this.pass(peer, this.member(connection), {type: 'peer-left'});
+  }
+
+  // The store cannot be reached: the client hears so at once and may ask
+  // again, for as long as the store is away (the lobby's fault, not its).
+  unavailable(connection) {
+    this.refuse(connection, 'unavailable');
+    this.awaitRoom(connection);
+  }
+
+  // A peer on another process that has not yet reached its player: if that
+  // process lost its lease (it died), the player is told the peer left. A
+  // pair whose channel is open plays on whatever happens to the lobby.
+  async watchPeers() {
+    const watched = [...this.connections.values()].filter(connection => connection.peer && !connection.peerReady &&
+                                                          !connection.peer.startsWith(`${this.processId}/`));
+    if (!watched.length) return;
+    const processOf = connection => connection.peer.split('/')[0];
+    let alive;
+    try {
+      alive = await this.rooms.alive([...new Set(watched.map(processOf))]);
+    } catch {
+      return;  // no word from the store is no word on the peers
+    }
+    for (const connection of watched) {
+      if (!connection.room || alive.has(processOf(connection))) continue;
+      this.count('peer-process-gone');
+      const {room} = connection;
+      this.forgetRoom(connection);
+      send(connection, {type: 'peer-left'});
+      await this.rooms.close(room).catch(() => {});
+    }
   }
 
   forgetRoom(connection) {
     if (connection.player === 1) this.roomsHere--;
     this.stopWaiting(connection);
     clearTimeout(connection.timer);
-    Object.assign(connection, {room: null, player: 0, peer: null, timer: null, candidates: 0});
+    Object.assign(connection, {room: null, player: 0, peer: null, peerReady: false, timer: null, candidates: 0});
     if (this.connections.has(connection.id)) this.awaitRoom(connection);
   }
 
@@ -332,7 +377,7 @@ export class Lobby {
   async pass(member, from, message) {
     const [process, connection] = member.split('/');
     if (process === this.processId) this.deliver(connection, from, message);
-    else await this.rooms.publish(process, connection, from, message);
+    else await this.rooms.publish(process, connection, from, message).catch(() => this.count('lost-in-store'));
   }
 
   stats() {

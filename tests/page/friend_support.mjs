@@ -3,9 +3,9 @@
 // brought into one room, and the match they play judged against the
 // recording replayed by the native runner.
 import assert from 'node:assert/strict';
-import {spawn} from 'node:child_process';
 import {join} from 'node:path';
 import {startLobby} from '../../servers/lobby/lobby.mjs';
+import {lobbyProcess as startLobbyProcess} from '../servers/lobby/services.mjs';
 import {differingPixels, launchBrowser, openPage, readScript, root, runNative, typeScriptKeys, webBuild}
     from './browser.mjs';
 
@@ -136,40 +136,8 @@ export async function hideTab(page) {
 // The words beside the canvas on the match (the program's own).
 export const matchWords = page => page.evaluate(() => document.getElementById('friend-match').textContent);
 
-// A lobby as a process of its own (node servers/lobby/lobby.mjs), on a
-// free port, sharing rooms through `redis` (when given), with `more`
-// options; `child` is its process, said(pattern) the first group of what
-// it prints once that matches.
-export async function lobbyProcess(redis, more = []) {
-  const child = spawn(process.execPath, [join(root, 'servers/lobby/lobby.mjs'), '--page', join(webBuild, 'page'),
-                                         '--port', '0', ...(redis ? ['--redis', redis] : []), ...more],
-                      {stdio: ['ignore', 'pipe', 'inherit']});
-  let output = '';
-  const said = pattern => new Promise((done, fail) => {
-    const look = () => {
-      const found = output.match(pattern);
-      if (!found) return false;
-      child.stdout.off('data', look);
-      done(found[1]);
-      return true;
-    };
-    if (look()) return;
-    child.stdout.on('data', look);
-    child.once('exit', code => fail(new Error(`the lobby ended with ${code}: ${output}`)));
-  });
-  child.stdout.on('data', data => {
-    output += data;
-  });
-  const url = await said(/served at (\S+)[^]*lobby: rooms/);
-  return {
-    url,
-    child,
-    said,
-    async stop() {
-      if (child.exitCode === null && child.signalCode === null) {
-        child.kill();
-        await new Promise(done => child.once('exit', done));
-      }
-    },
-  };
-}
+// A lobby as a process of its own serving the page (lobbyProcess in
+// tests/servers/lobby/services.mjs), sharing rooms through `redis` (when
+// given), with `more` options.
+export const lobbyProcess = (redis, more = []) =>
+  startLobbyProcess([join(webBuild, 'page'), ...(redis ? ['--redis', redis] : []), ...more]);

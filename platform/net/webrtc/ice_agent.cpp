@@ -29,7 +29,7 @@ std::string addressText(const NiceAddress& address) {
     char text[NICE_ADDRESS_STRING_LEN] = {};
     nice_address_to_string(&address, text);
     const std::string port = std::to_string(nice_address_get_port(&address));
-    return std::strchr(text, ':') ? "[" + std::string(text) + "]:" + port : std::string(text) + ":" + port;
+    return std::strchr(text, ':') ? std::string("[") + text + "]:" + port : std::string(text) + ":" + port;
 }
 
 void candidateFound(NiceAgent*, NiceCandidate* candidate, gpointer self) {

@@ -20,7 +20,7 @@ namespace {
 
 using namespace platform::net;
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) { return std::string("'").append(text) + "'"; }
 
 template <typename Words>
 std::string ListOf(const Words& words) {
@@ -57,7 +57,7 @@ std::string Declarations(std::string_view prefix, std::initializer_list<std::str
 
 std::string TypesLine(std::initializer_list<std::pair<std::string_view, LobbyType>> types) {
     std::string text = "   ";
-    for (const auto& [name, type] : types) text += " " + std::string(name) + ": " + std::to_string(int(type)) + ",";
+    for (const auto& [name, type] : types) text.append(" ").append(name).append(": " + std::to_string(int(type)) + ",");
     return text + "\n";
 }
 
