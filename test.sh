@@ -15,7 +15,10 @@ jobs=$(nproc)
 # every build configured below, the browser's and the fuzzers' too.
 if [[ ${CI:-} == true ]]; then export ZOLT_WERROR=ON; fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Release, as packagers build it: g++'s warnings that need its inlining
+# (-Wrestrict, -Warray-bounds) come only at -O3, and the sanitized build
+# below gives clang's.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 # The browser's tests (label web) run below, once the browser build is made
 # afresh: one left from before would be judged here.

@@ -10,7 +10,7 @@
   const protocolVersion = 1;
   const codeAlphabet = '23456789ABCDEFGHJKLMNPQRSTUVWXYZ';
   const codeLength = 8;
-  const refusalReasons = ['unknown-room', 'full', 'other-kind', 'version', 'already-in-room', 'too-fast', 'too-many-rooms', 'busy'];
+  const refusalReasons = ['unknown-room', 'full', 'other-kind', 'version', 'already-in-room', 'too-fast', 'too-many-rooms', 'busy', 'unavailable'];
   const limits = {frameBytes: 16384, sdpChars: 12000, candidateChars: 1000, sdpMidChars: 32, roomChars: 16, hostChars: 45, seatChars: 32};
   // END lobby rules
   const query = new URLSearchParams(location.search);
@@ -47,6 +47,7 @@
     'too-fast': 'Too many rooms tried from here: wait a minute and try again.',
     'too-many-rooms': 'Too many rooms are waiting from here: close one first.',
     'busy': 'The lobby is full just now: try again in a while.',
+    'unavailable': 'The lobby cannot reach its rooms just now: trying again…',
   };
 
   // What the tests read.
@@ -224,9 +225,13 @@
       state.channelOpen = true;
       state.channelOpenAt = performance.now();
       toLobby({type: 'ready'});
+      // A touch screen's player steers by its buttons, not by keys.
+      const touch = document.body.classList.contains('touch');
       const [left, right] = ['KeyA', 'KeyD'].map(code => window.zoltPage.keyCap(code));
-      say(state.player === 1 ? `Your friend is here: you are player 1 (${left} and ${right}), press Enter to start a match.`
-                             : 'Connected: you are player 2 (the cursor keys); your friend starts the match.');
+      const steering = touch ? ['the blue buttons', 'the yellow buttons'] : [`${left} and ${right}`, 'the cursor keys'];
+      say(state.player === 1
+        ? `Your friend is here: you are player 1 (${steering[0]}), ${touch ? 'tap Start' : 'press Enter'} to start a match.`
+        : `Connected: you are player 2 (${steering[1]}); your friend starts the match.`);
       startProgram();
     });
   }
@@ -272,7 +277,7 @@
   // While the match goes on without a channel (a network lost, the
   // friend's page away), player 2 asks player 1 for a connection anew.
   setInterval(() => {
-    if (state.player === 2 && state.started && !over && !channelLive()) toLobby({type: 'ready'});
+    if (state.player === 2 && state.channelOpen && !over && !channelLive()) toLobby({type: 'ready'});
   }, 3000);
 
   async function remoteDescription(description) {
@@ -349,12 +354,13 @@
       }
       case 'ready':
         // Player 2 without a channel: a connection anew, unless one is on its way.
-        if (state.player === 1 && state.started && !over && !channelLive() &&
+        if (state.player === 1 && state.channelOpen && !over && !channelLive() &&
             performance.now() - offeredAt > offerPatienceMs) await offer();
         break;
       case 'peer-left':
         over = true;
         forgetSeat();
+        state.lobbyDone = true;
         if (state.started) Module.zoltPeer.gone();
         else {
           say('Your friend left the room before the game started. Meanwhile, play here.');
@@ -362,14 +368,24 @@
         }
         break;
       case 'expired':
+        state.lobbyDone = true;
         say('The room waited too long for your friend: create another. Meanwhile, play here.');
         playHere();
         break;
       case 'refused':
+        if (message.reason === 'unavailable') {
+          // The lobby's own trouble: it says so at once, and the page asks again.
+          say(refusals.unavailable);
+          setTimeout(() => toLobby(firstMessage()), 3000);
+          break;
+        }
+        state.lobbyDone = true;
         state.refused = message.reason;
         if (message.reason === 'unknown-room') forgetSeat();
-        // A seat not taken back: the match cannot go on.
-        if (seat && state.started) {
+        if (seat && state.channelOpen) {
+          // A seat not taken back: the match goes on while its channel does, and ends with it.
+          seat = null;
+          if (channelLive()) break;
           over = true;
           Module.zoltPeer.gone();
         }
@@ -389,18 +405,19 @@
     seat = kept.seat;
   }
 
-  // The lobby, and again after its connection is lost while in a room:
-  // the seat's secret takes this page's place back.
+  // The lobby, and again after its connection is lost mid-match: the seat's
+  // secret takes this page's place back.
+  const firstMessage = () => seat ? {type: 'return', version: protocolVersion, kind: 'browser', room: state.room, seat}
+                           : creating ? {type: 'create', version: protocolVersion, kind: 'browser'}
+                           : {type: 'join', version: protocolVersion, kind: 'browser', room: normalCode(linkRoom)};
   const lobbyRetryMs = 2000;
   let queue = Promise.resolve();
   function openLobby() {
     const socket = new WebSocket(`${location.protocol === 'https:' ? 'wss:' : 'ws:'}//${location.host}/lobby`);
     lobby = socket;
     socket.addEventListener('open', () => {
-      if (seat) return toLobby({type: 'return', version: protocolVersion, kind: 'browser', room: state.room, seat});
-      say('Reaching the lobby…');
-      toLobby(creating ? {type: 'create', version: protocolVersion, kind: 'browser'}
-                       : {type: 'join', version: protocolVersion, kind: 'browser', room: normalCode(linkRoom)});
+      if (!seat) say('Reaching the lobby…');
+      toLobby(firstMessage());
     });
     socket.addEventListener('message', event => {
       const message = typeof event.data === 'string' ? checked(event.data) : null;
@@ -408,13 +425,15 @@
       queue = queue.then(() => heard(message)).catch(drop);
     });
     socket.addEventListener('close', () => {
-      if (seat && !over) {
+      if (seat && (state.channelOpen || state.returning) && !over) {
         setTimeout(openLobby, lobbyRetryMs);
-      } else if (!state.channelOpen && !state.room && !state.refused) {
-        // The lobby closes a connection left in no room: the refusal's words stay.
-        say('The lobby cannot be reached: is the page served by the lobby? Meanwhile, play here.');
-        playHere();
+        return;
       }
+      // The lobby closes a connection left in no room: its last words stay.
+      if (state.channelOpen || state.lobbyDone) return;
+      say(state.room ? 'The lobby lost this room before the two of you met: make another. Meanwhile, play here.'
+                     : 'The lobby cannot be reached: is the page served by the lobby? Meanwhile, play here.');
+      playHere();
     });
   }
   openLobby();

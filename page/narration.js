@@ -2,8 +2,9 @@
 // each screen as it comes and how to go on from it (buttons on a touch
 // screen, keys elsewhere), who crashed and the bikes left after a round,
 // the winner and the games won after the last, and each option's new
-// value. Told by the texts the program draws, taken together once it
-// yields, and after a crash by the rings it draws on the radar.
+// value. Told by the texts the program draws (read once it yields: a screen
+// may come in several pieces), and after a crash by the rings it draws on
+// the radar.
 'use strict';
 (() => {
   const page = window.zoltPage;
@@ -14,13 +15,17 @@
   const gamesWon = [0, 0, 0];
   const bikes = [0, 3, 3];
   const bikesPerMatch = 3;
-  let options = null;  // the values last told: [speed, radar, flicker, solid, won 1, won 2]
-  // After a round: who crashed, once seen; the rings may come in a later
-  // picture than the prompt's text.
-  let crash = null;
-  let drawn = [];
-  let toldScreen = 'unknown';
+  const recent = [];  // the last texts drawn
+  const recentMost = 80;
+  let toldOptions = null;  // the options' values last told, or null when leaving them
+  let crash = null;        // who crashed in this round, in words, once seen
+  let winCounted = false;
 
+  // The texts after the last `first` drawn, or null when none is.
+  const since = first => {
+    const at = recent.lastIndexOf(first);
+    return at < 0 ? null : recent.slice(at);
+  };
   const after = (texts, label, count) => {
     const at = texts.indexOf(label);
     return at < 0 ? [] : texts.slice(at + 1, at + 1 + count);
@@ -45,13 +50,25 @@
     });
   }
 
+  function titleSaid() {
+    const texts = since('Press ENTER to begin');
+    const [won1, won2] = texts ? [after(texts, 'Player 1', 2)[1], after(texts, 'Player 2', 2)[1]] : [];
+    if (won2 === undefined) return null;
+    [gamesWon[1], gamesWon[2]] = [Number(won1), Number(won2)];
+    return `Title screen. ${wonLine()} ${onwards('Start, or a tap on the picture, begins a match.',
+                                                'Enter starts a match, O opens the options, I the instructions.')}`;
+  }
+
   const optionNames = ['Speed', 'Radar map', 'Flicker control', 'Solid walls'];
-  function optionsSaid(texts) {
-    const now = [...after(texts, 'Clear scores', 4), after(texts, 'player 1', 1)[0], after(texts, 'player 2', 1)[0]];
-    [gamesWon[1], gamesWon[2]] = [Number(now[4]) || 0, Number(now[5]) || 0];
-    const before = options;
-    options = now;
-    if (!before || toldScreen !== 'options') {
+  function optionsSaid() {
+    const texts = since('Zolt Bikes Options');
+    const now = texts ? [...after(texts, 'Clear scores', 4), after(texts, 'player 1', 1)[0], after(texts, 'player 2', 1)[0]]
+                      : [];
+    if (now.length < 6 || now.includes(undefined)) return null;
+    [gamesWon[1], gamesWon[2]] = [Number(now[4]), Number(now[5])];
+    const before = toldOptions;
+    toldOptions = now;
+    if (!before) {
       return `Options screen: ${optionNames.map((name, i) => `${name.toLowerCase()} ${now[i]}`).join(', ')}. ` +
              `${wonLine()} ${onwards('Its buttons change them; Back returns to the title.',
                                      '+ and - change the speed; R, F and S switch the others; C clears the scores; ' +
@@ -62,39 +79,6 @@
     return changed.join(' ') || null;
   }
 
-  function said(screen, texts) {
-    switch (screen) {
-    case 'title': {
-      const [won1, won2] = [after(texts, 'Player 1', 2)[1], after(texts, 'Player 2', 2)[1]];
-      if (won1 !== undefined) [gamesWon[1], gamesWon[2]] = [Number(won1), Number(won2)];
-      return `Title screen. ${wonLine()} ${onwards('Start, or a tap on the picture, begins a match.',
-                                                  'Enter starts a match, O opens the options, I the instructions.')}`;
-    }
-    case 'options':
-      return optionsSaid(texts);
-    case 'instructions':
-      return `Instructions: ${onwards('a tap on the picture', 'any key')} returns to the title.`;
-    case 'match':
-      if (toldScreen !== 'roundend') bikes.fill(bikesPerMatch, 1);
-      crash = null;
-      return `A round begins. ${bikesLine()}`;
-    case 'roundend':
-      return roundEndSaid();
-    case 'gameover': {
-      const winner = texts.find(text => /^Player [12] won$|^You both lose$/.test(text));
-      if (!winner) return null;
-      if (winner !== 'You both lose') gamesWon[Number(winner[7])] += 1;
-      return `Game over: ${winner}. ${wonLine()} ${onwards('A tap on the picture', 'Any key')} returns to the title.`;
-    }
-    default:
-      return null;
-    }
-  }
-
-  // The text that shows a screen is drawn whole: a burst without it (a
-  // title still growing) tells nothing.
-  const wholeWith = {title: 'Press ENTER to begin', options: 'Clear scores', instructions: 'Zolt Bikes Instructions',
-                     match: 'Bikes', roundend: 'Press a key', gameover: 'Press a key'};
   function roundEndSaid() {
     const who = crash ? [] : crashed();
     for (const player of who) bikes[player] = Math.max(0, bikes[player] - 1);
@@ -102,22 +86,50 @@
     return `${crash || 'The round is over.'} ${bikesLine()} ${onwards('A tap on the picture', 'Any key')} starts the ` +
            'next round.';
   }
-  page.frameListeners.push(() => {
-    if (page.screen === 'roundend' && toldScreen === 'roundend' && !crash && crashed().length) {
-      region.textContent = roundEndSaid();
-    }
-  });
 
-  function tell() {
-    const texts = drawn;
-    drawn = [];
-    if (!texts.includes(wholeWith[page.screen])) return;
-    const text = said(page.screen, texts);
-    if (text) region.textContent = text;
-    toldScreen = page.screen;
+  function gameOverSaid() {
+    const texts = since('GAME OVER') || [];
+    const winner = texts.find(text => /^Player [12] won$|^You both lose$/.test(text));
+    if (!winner || !texts.includes('Press a key')) return null;
+    if (!winCounted && winner !== 'You both lose') gamesWon[Number(winner[7])] += 1;
+    winCounted = true;
+    return `Game over: ${winner}. ${wonLine()} ${onwards('A tap on the picture', 'Any key')} returns to the title.`;
   }
+
+  const saying = {
+    title: titleSaid,
+    options: optionsSaid,
+    instructions: () => `Instructions: ${onwards('a tap on the picture', 'any key')} returns to the title.`,
+    match: () => `A round begins. ${bikesLine()}`,
+    roundend: roundEndSaid,
+    gameover: gameOverSaid,
+  };
+  function tell() {
+    const text = saying[page.screen] ? saying[page.screen]() : null;
+    if (text && text !== region.textContent) region.textContent = text;
+  }
+
+  let lastScreen = page.screen;
+  page.onScreen(screen => {
+    if (screen === lastScreen) return;
+    if (screen === 'match' && lastScreen !== 'roundend') bikes.fill(bikesPerMatch, 1);
+    if (screen === 'match') crash = null;
+    if (screen === 'gameover') winCounted = false;
+    if (screen !== 'options') toldOptions = null;
+    lastScreen = screen;
+  });
+  let telling = false;
   page.onText(text => {
-    if (drawn.length === 0) queueMicrotask(tell);
-    drawn.push(text);
+    recent.push(text);
+    if (recent.length > recentMost) recent.shift();
+    if (telling) return;
+    telling = true;
+    queueMicrotask(() => {
+      telling = false;
+      tell();
+    });
+  });
+  page.frameListeners.push(() => {
+    if (page.screen === 'roundend' && !crash && crashed().length) region.textContent = roundEndSaid();
   });
 })();

@@ -1,5 +1,5 @@
 // The page around the game: which keys are the game's and which the page's,
-// its controls (the computer riders, the picture's scaling, sound, full
+// its controls (the computer riders, sound, full
 // screen, the recording), what it tells its player (the screens, in a live
 // region; messages), the offline copy, and the test mode (?test) in which a
 // browser test runs a key script. The touch controls, the gamepads and the
@@ -114,6 +114,10 @@
     },
     say,
     passingMs,
+    stored,
+    store,
+    // picture.js fits the picture to its box.
+    fitPicture: () => {},
   };
   window.zoltPage = zoltPage;
   function keyEvent(event) {
@@ -223,27 +227,6 @@
     return true;
   };
 
-  // The picture: a smooth 4:3 fit, as a monitor showed it, or every pixel
-  // a block of whole device pixels, by the window's own rules.
-  const scaling = document.getElementById('scaling');
-  scaling.value = stored('zoltScaling', 'smooth') === 'integer' ? 'integer' : 'smooth';
-  function fitPicture() {
-    if (!Module.zoltHost || !Module.zoltHost.pictureBox) return;
-    const ratio = window.devicePixelRatio || 1;
-    const outer = screenBox.getBoundingClientRect();
-    const box = Module.zoltHost.pictureBox(scaling.value === 'integer', canvas.width, canvas.height,
-                                           Math.floor(outer.width * ratio), Math.floor(outer.height * ratio));
-    if (!box) return;
-    Object.assign(canvas.style, {left: `${box.x / ratio}px`, top: `${box.y / ratio}px`,
-                                 width: `${box.width / ratio}px`, height: `${box.height / ratio}px`});
-    canvas.classList.toggle('sharp', scaling.value === 'integer');
-  }
-  scaling.addEventListener('change', () => {
-    store('zoltScaling', scaling.value);
-    fitPicture();
-  });
-  new ResizeObserver(fitPicture).observe(screenBox);
-  zoltPage.fitPicture = fitPicture;
 
   // Every session is recorded in the program's file system; the link hands
   // over what it holds so far. A recording to watch is kept for the page's
@@ -377,7 +360,7 @@
     printErr,
     locateFile: path => path.endsWith('.wasm') ? document.documentElement.dataset.program : path,
     onRuntimeInitialized() {
-      fitPicture();
+      zoltPage.fitPicture();
       const friend = window.zoltFriend;
       if (testMode) test.ready = true;
       else if (friend && friend.holdsStart) friend.whenReady(more => Module.callMain(programArguments().concat(more)));
@@ -390,7 +373,7 @@
       programEnded,
       textShown,
       soundState,
-      pictureResized: fitPicture,
+      pictureResized: () => zoltPage.fitPicture(),
       // The title's text is drawn last: the first picture after it is whole.
       presented() {
         for (const listener of zoltPage.frameListeners) listener();

@@ -5,8 +5,8 @@
 // kept files play.
 'use strict';
 const version = "unstamped";
-const files = ['./', "page.css", "page.js", "narration.js", "leaving.js", "keys_panel.js", "touch.js", "pads.js",
-               "friend.css", "friend.js",
+const files = ['./', "page.css", "page.js", "picture.js", "narration.js", "leaving.js", "keys_panel.js", "touch.js",
+               "pads.js", "friend.css", "friend.js",
                "zoltbikes.js", "zoltbikes.wasm",
                "icon.svg", "icon_192.png", "icon_512.png", "icon_maskable_512.png", "icon_180.png",
                'manifest.webmanifest'];

@@ -18,20 +18,7 @@
   const repeatChoice = document.getElementById('touch-repeat');
   const friend = window.zoltFriend;
   const inRoom = () => Boolean(friend && friend.holdsStart);
-  const stored = name => {
-    try {
-      return localStorage.getItem(name);
-    } catch {
-      return null;
-    }
-  };
-  const store = (name, value) => {
-    try {
-      localStorage.setItem(name, value);
-    } catch {
-      // the choice lasts this visit
-    }
-  };
+  const {stored, store} = page;
 
   // Room for two players' keys beside the screen: a tablet, not a phone.
   const roomForTwo = () => Math.min(innerWidth, innerHeight) >= 600;

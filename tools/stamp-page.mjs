@@ -15,8 +15,9 @@ if (!pageDir) {
   process.exit(2);
 }
 const kept = ['index.html', 'service_worker.js', 'manifest.webmanifest'];
-const hashedSources = ['page.css', 'page.js', 'narration.js', 'leaving.js', 'touch.js', 'pads.js', 'keys_panel.js',
-                       'friend.css', 'friend.js', 'icon.svg', 'icon_192.png', 'icon_512.png', 'icon_maskable_512.png', 'icon_180.png']
+const hashedSources = ['page.css', 'page.js', 'picture.js', 'narration.js', 'leaving.js', 'touch.js', 'pads.js',
+                       'keys_panel.js', 'friend.css', 'friend.js', 'icon.svg', 'icon_192.png', 'icon_512.png',
+                       'icon_maskable_512.png', 'icon_180.png']
     .map(name => join(webDir, name)).concat(['zoltbikes.js', 'zoltbikes.wasm'].map(name => join(programDir, name)));
 
 const hashOf = bytes => createHash('sha256').update(bytes).digest('hex').slice(0, 12);

@@ -1,6 +1,6 @@
 // What the lobby (servers/lobby/) and every program that meets in it share:
-// the protocol's version, the room codes, the reasons for a refusal and the
-// most a message may hold. The lobby's and the page's JavaScript hold what
+// the protocol's version, the room codes, the reasons for a refusal, the
+// messages' types and the most a message may hold. The lobby's and the page's JavaScript hold what
 // this makes between their BEGIN and END lobby rules lines (written by
 // tests/platform/net/lobby_rules_test.cpp under ZOLT_UPDATE_GOLDENS=1).
 #pragma once
@@ -23,13 +23,22 @@ constexpr std::size_t roomCodeLength = 8;
 // The lobby's reasons for a refusal, in its order: a desktop's datagram
 // carries the number, a page's message the word.
 enum class LobbyRefusal : std::uint8_t {
-    unknownRoom, full, otherKind, version, alreadyInRoom, tooFast, tooManyRooms, busy
+    unknownRoom, full, otherKind, version, alreadyInRoom, tooFast, tooManyRooms, busy, unavailable
 };
 constexpr std::string_view lobbyRefusalWords[] = {
     "unknown-room", "full", "other-kind", "version", "already-in-room", "too-fast", "too-many-rooms", "busy",
+    "unavailable",
 };
 constexpr std::uint8_t lobbyRefusalCount = std::size(lobbyRefusalWords);
-static_assert(static_cast<int>(LobbyRefusal::busy) + 1 == lobbyRefusalCount);
+static_assert(static_cast<int>(LobbyRefusal::unavailable) + 1 == lobbyRefusalCount);
+
+// The types of the messages: a client's to the lobby, the lobby's own to a
+// client, and a player's that the lobby passes on to the other of the room
+// (an address it makes itself, for a desktop).
+constexpr std::string_view lobbyClientTypes[] = {"create", "join", "return", "leave"};
+constexpr std::string_view lobbyOwnTypes[] = {"created", "joined", "returned", "refused", "peer-joined",
+                                               "peer-away", "peer-returned", "peer-left", "expired"};
+constexpr std::string_view lobbyPassedTypes[] = {"offer", "answer", "candidate", "ready", "address"};
 
 // The most that a client's message may hold, by its field.
 struct LobbyLimit {

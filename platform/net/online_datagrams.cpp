@@ -22,17 +22,14 @@ std::string refusalText(LobbyRefusal reason) {
     case LobbyRefusal::tooFast: return "The lobby has had too many rooms from this address: try again in a minute.";
     case LobbyRefusal::tooManyRooms: return "This address has too many rooms waiting at the lobby.";
     case LobbyRefusal::busy: return "The lobby is full: try again later.";
+    case LobbyRefusal::unavailable: return "The lobby cannot reach its rooms just now: try again in a moment.";
     }
     return "The lobby refused.";
 }
 
 }  // namespace
 
-std::string dashedRoomCode(const std::string& code) {
-    return code.size() == roomCodeLength ? code.substr(0, 4) + "-" + code.substr(4) : code;
-}
-
-OpenedWay LobbyRoom::open(const NetOptions& options, std::string& whyNot) const {
+OpenedWay UdpLobbyRoom::open(const NetOptions& options, std::string& whyNot) const {
     return {OnlineDatagrams::open(options.lobbyHost, options.lobbyPort, options.room, whyNot),
             "Meeting through the lobby"};
 }

@@ -213,7 +213,10 @@ Command parseCommand(int line, std::string_view verb, Words words) {
         }
         command.kind = CommandKind::bot;
         command.bot.player = player[0] - '0';
-        for (std::string_view word; words.next(word);) command.bot.command += (command.bot.command.empty() ? "" : " ") + std::string(word);
+        for (std::string_view word; words.next(word);) {
+            if (!command.bot.command.empty()) command.bot.command += ' ';
+            command.bot.command += word;
+        }
     } else {
         throw ScriptError(line, "unknown command " + quotedWord(verb));
     }

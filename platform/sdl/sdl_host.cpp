@@ -58,7 +58,7 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling, Rec
 
 // Only the first run of the program is recorded: after play against another
 // machine ends, the window plays on alone from a fresh start.
-void SdlHost::sessionEnded() { keys.ended(network && network->end()); }
+void SdlHost::programEnded() { keys.ended(network && network->end()); }
 
 // On screen from the retrace's moment on. The program runs ahead of real
 // time between sleeps, so showing the picture when the program gets there

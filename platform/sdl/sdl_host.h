@@ -54,7 +54,7 @@ public:
 
     // Ends the recording, if any, once the program has stopped; nothing
     // after is recorded.
-    void sessionEnded();
+    void programEnded();
     // The player closed the window (or its signal, SIGTERM or SIGINT, came).
     bool closed() const { return keys.stopped(); }
 

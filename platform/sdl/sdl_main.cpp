@@ -63,7 +63,7 @@ std::optional<int> playAgainstAnotherMachine(SdlHost& host, const net::NetOption
         case SdlHost::NetworkStart::started:
             played = true;
             code = runProgram(host, play);
-            host.sessionEnded();
+            host.programEnded();
             break;
         }
         end = host.leaveNetworkPlay(played && bugReport ? bugReport->path() : std::filesystem::path());
@@ -104,10 +104,10 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
     }
     // Against another machine a match is always recorded, and kept for a bug
     // report should the two machines part.
-    WindowOptions session = *options;
-    const bool recordForBugReport = session.network && session.recordTo.empty();
-    if (recordForBugReport) session.recordTo = defaultRecordingPath();
-    const std::optional<std::unique_ptr<RecordingWriter>> recorder = openRecorder(session, !recordForBugReport);
+    WindowOptions run = *options;
+    const bool recordForBugReport = run.network && run.recordTo.empty();
+    if (recordForBugReport) run.recordTo = defaultRecordingPath();
+    const std::optional<std::unique_ptr<RecordingWriter>> recorder = openRecorder(run, !recordForBugReport);
     if (!recorder) return 2;
     std::string whyNot;
     const std::unique_ptr<SdlHost> host =
@@ -136,7 +136,7 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
     }
     const int code = runProgram(*host, play);
     observeBotKeys({});
-    host->sessionEnded();
+    host->programEnded();
     return code;
 }
 

@@ -51,7 +51,7 @@ std::optional<int> playAgainstFriend(WebHost& host, FriendSeat seat, const std::
     if (!network->end()) {
         host.startPacing(network->startClock());
         code = runProgram(host, play);
-        host.sessionEnded();
+        host.programEnded();
     }
     std::fprintf(stderr, "zoltbikes: %s\n", network->summary().c_str());
     if (network->end()) {

@@ -30,7 +30,7 @@ public:
     void speakerChanged(Nanoseconds at, int hz) override;
 
     // Ends the recording, if any, once the program has stopped.
-    void sessionEnded() { keys.ended(network && network->end()); }
+    void programEnded() { keys.ended(network && network->end()); }
     // Ends the recording while the program goes on (its replay stops there).
     void recordingStopped() { keys.ended(true); }
 

@@ -75,6 +75,8 @@ export class Lobby {
     };
     this.pinger = setInterval(() => this.ping(), this.limits.pingSeconds * 1000);
     this.pinger.unref();
+    this.watcher = setInterval(() => this.watchPeers(), 2000);
+    this.watcher.unref();
   }
 
   // Takes the upgrades to /lobby of `server`.
@@ -99,12 +101,15 @@ export class Lobby {
       return;  // not from this connection's peer: a room since closed
     } else if (message.type === 'peer-left') {
       this.forgetRoom(connection);
+    } else if (message.type === 'ready') {
+      connection.peerReady = true;
     }
     send(connection, message);
   }
 
   async close() {
     clearInterval(this.pinger);
+    clearInterval(this.watcher);
     for (const connection of this.connections.values()) connection.socket.terminate();
     await new Promise(done => this.sockets.close(done));
     await this.rooms.quit();
@@ -279,10 +284,16 @@ export class Lobby {
       this.count('rooms-gave-way');
       await this.expire(gives);
     }
-    const seat = newSeat();
     let code = newCode();
-    while (!(await this.rooms.create(code, this.member(connection), message.kind, this.limits.waitSeconds, seat))) {
-      code = newCode();
+    const seat = newSeat();
+    try {
+      while (!(await this.rooms.create(code, this.member(connection), meetingKind(connection), this.limits.waitSeconds,
+                                       seat))) {
+        code = newCode();
+      }
+    } catch {
+      this.waiting.remove(connection);
+      return this.unavailable(connection);
     }
     this.counts.created++;
     this.roomsHere++;
@@ -299,9 +310,15 @@ export class Lobby {
     if (refusal) return this.refuse(connection, refusal);
     const code = normalCode(message.room);
     const seat = newSeat();
-    const found = code
-      ? await this.rooms.join(code, this.member(connection), message.kind, this.limits.lifeSeconds, seat)
-      : {result: 'unknown-room'};
+    let found = {result: 'unknown-room'};
+    try {
+      if (code) {
+        found = await this.rooms.join(code, this.member(connection), meetingKind(connection), this.limits.lifeSeconds,
+                                      seat);
+      }
+    } catch {
+      return this.unavailable(connection);
+    }
     if (found.result !== 'joined') return this.refuse(connection, found.result);
     this.counts.joined++;
     Object.assign(connection, {room: code, player: 2, kind: message.kind, peer: found.peer});
@@ -317,9 +334,12 @@ export class Lobby {
     const refusal = this.roomTryRefusal(connection, message);
     if (refusal) return this.refuse(connection, refusal);
     const code = normalCode(message.room);
-    const found = code && message.kind === 'browser'
-      ? await this.rooms.reseat(code, message.seat, this.member(connection))
-      : {result: 'unknown-room'};
+    let found = {result: 'unknown-room'};
+    try {
+      if (code && message.kind === 'browser') found = await this.rooms.reseat(code, message.seat, this.member(connection));
+    } catch {
+      return this.unavailable(connection);
+    }
     if (found.result !== 'returned') return this.refuse(connection, found.result);
     this.counts.returned++;
     if (found.player === 1) this.roomsHere++;
@@ -359,14 +379,15 @@ export class Lobby {
     const member = this.member(connection);
     this.forgetRoom(connection);
     if (away && connection.kind === 'browser') {
-      await this.rooms.markAway(room, player, member);
+      await this.rooms.markAway(room, player, member).catch(() => {});
       if (peer) await this.pass(peer, member, {type: 'peer-away'});
       const timer = setTimeout(() => this.awayTooLong(room, player, member).catch(() => {}),
                                this.limits.awaySeconds * 1000);
       timer.unref();
       return;
     }
-    await this.rooms.close(room);
+    // With the store away the room's key outlives it, as its process's lease does not.
+    await this.rooms.close(room).catch(() => {});
     if (peer) await this.pass(peer, member, {type: 'peer-left'});
   }
 
@@ -379,11 +400,42 @@ export class Lobby {
     if (other && !isAway(other)) await this.pass(other, member, {type: 'peer-left'});
   }
 
+  // The store cannot be reached: the client hears so at once and may ask
+  // again, for as long as the store is away (the lobby's fault, not its).
+  unavailable(connection) {
+    this.refuse(connection, 'unavailable');
+    this.awaitRoom(connection);
+  }
+
+  // A peer on another process that has not yet reached its player: if that
+  // process lost its lease (it died), the player is told the peer left. A
+  // pair whose channel is open plays on whatever happens to the lobby.
+  async watchPeers() {
+    const watched = [...this.connections.values()].filter(connection => connection.peer && !connection.peerReady &&
+                                                          !connection.peer.startsWith(`${this.processId}/`));
+    if (!watched.length) return;
+    const processOf = connection => connection.peer.split('/')[0];
+    let alive;
+    try {
+      alive = await this.rooms.alive([...new Set(watched.map(processOf))]);
+    } catch {
+      return;  // no word from the store is no word on the peers
+    }
+    for (const connection of watched) {
+      if (!connection.room || alive.has(processOf(connection))) continue;
+      this.count('peer-process-gone');
+      const {room} = connection;
+      this.forgetRoom(connection);
+      send(connection, {type: 'peer-left'});
+      await this.rooms.close(room).catch(() => {});
+    }
+  }
+
   forgetRoom(connection) {
     if (connection.player === 1) this.roomsHere--;
     this.stopWaiting(connection);
     clearTimeout(connection.timer);
-    Object.assign(connection, {room: null, player: 0, peer: null, timer: null, candidates: 0});
+    Object.assign(connection, {room: null, player: 0, peer: null, peerReady: false, timer: null, candidates: 0});
     if (this.connections.has(connection.id)) this.awaitRoom(connection);
   }
 
@@ -391,7 +443,7 @@ export class Lobby {
   async pass(member, from, message) {
     const [process, connection] = member.split('/');
     if (process === this.processId) this.deliver(connection, from, message);
-    else await this.rooms.publish(process, connection, from, message);
+    else await this.rooms.publish(process, connection, from, message).catch(() => this.count('lost-in-store'));
   }
 
   stats() {
@@ -408,6 +460,12 @@ const newSeat = () => randomBytes(18).toString('base64url');
 function closeSoon(socket, code, words) {
   socket.close(code, words);
   setTimeout(() => socket.terminate(), 2000).unref();
+}
+
+// Rooms keep to one way of meeting: browsers and desktops over the
+// WebSocket open data channels to each other; desktops over UDP do not.
+function meetingKind(connection) {
+  return connection.udp ? 'udp' : 'data-channel';
 }
 
 function send(connection, message) {

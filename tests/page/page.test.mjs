@@ -147,9 +147,11 @@ test('sound: the first key starts it, in buffers laid end to end at the window h
   });
   assert.ok(await waitForPicture(page, menus.title));
   assert.equal(await page.evaluate(() => window.zoltBuffers.length), 0, 'sound before a gesture');
+  const virtualMs = () => page.evaluate(() => Module.zoltHost.stats.virtualMs);
+  const enteredAt = await virtualMs();
   await page.keyboard.press('Enter');
-  // The countdown's beeps: three at 256 Hz and one at 512 Hz within 1.3 s.
-  await sleep(2500);
+  // The countdown's beeps: three at 256 Hz and one at 512 Hz within 1.3 s of the program's time.
+  assert.ok(await waitUntil(async () => await virtualMs() > enteredAt + 1500, 10000), 'the countdown never ended');
   const buffers = await page.evaluate(() => window.zoltBuffers);
   assert.ok(buffers.length > 20, `${buffers.length} buffers`);
   for (const [i, buffer] of buffers.entries()) {

@@ -72,6 +72,8 @@ test('no stray key or button ends the game at the title: Esc, pad B, the French 
   assert.ok(await waitForPicture(page, menus.options), 'the options, by the pad');
   await pressPad(page, 1);
   assert.ok(await waitForPicture(page, menus.title), 'back to the title by B');
+  await pressPad(page, 8);  // Back: the computer on the other bike
+  assert.deepEqual(new URL(page.url()).searchParams.getAll('computer'), ['1:3']);
   await pressPad(page, 0);
   await page.waitForFunction(() => document.body.dataset.screen === 'match', {timeout: 10000});
   assert.deepEqual(log.errors, []);
@@ -117,10 +119,15 @@ test('a phone plays against the computer from its Start; a held steering button 
   await page.close();
 });
 
-test('on a phone nothing covers the picture, upright or across, a notice shown or not', async () => {
+test('on a phone nothing covers the picture, upright or across, a notice shown or not; full screen and mute at hand',
+     async () => {
   for (const viewport of [phone, phoneAcross]) {
     const {page, log} = await openPage(session, '', null, viewport);
     await page.waitForFunction(() => document.body.dataset.screen === 'title');
+    for (const target of ['fullscreen', 'mute']) {
+      const box = await page.$eval(`#menu-pad [data-click="${target}"]`, button => button.getBoundingClientRect().toJSON());
+      assert.ok(box.height >= 44 && box.bottom <= viewport.height && box.right <= viewport.width, JSON.stringify(box));
+    }
     await touch(page, [await middleOf(page, '#touch-computer')]);  // a notice: a person rides player 2
     assert.equal(await page.$eval('#notice', element => element.hidden), false);
     await touch(page, [await middleOf(page, '#menu-pad [data-code="Enter"]')]);

@@ -117,6 +117,19 @@ TEST(NetScenarios, EachPlaysOrEndsAsItShould) {
          }},
         {"player 2 leaves", typed([](Match& m) { m.join->quitsAt = 3 * seconds; }), peerLeft, left, {}, "",
          3300 * ms, Case::sameKeys},
+        // Its last key and its goodbye are lost; someone replays the goodbye.
+        {"player 2 leaves, its last key lost",
+         typed([](Match& m) {
+             m.join->typing.push_back({2980 * ms, {0, 75}});
+             m.join->quitsAt = 3 * seconds;
+             m.others.push_back([&network = m.network, join = m.join.get()] {
+                 while (join->startedAt == 0) network.sleepFor(ms);
+                 network.sleepFor(join->startedAt + 2960 * ms - network.now());
+                 network.conditions(net::Role::host, {.cut = true});
+             });
+             Replay(m, net::Role::host, Capture<net::Goodbye>(m, net::Role::join), 3100 * ms, 20 * seconds);
+         }),
+         peerLeft, left, {}, "", 4300 * ms, Case::apart},
         {"player 2's machine dies", typed([](Match& m) { m.join->diesAt = 3 * seconds; }), peerSilent, silent, {},
          "", 8300 * ms, Case::apart,
          [](const Match& m) {
@@ -246,6 +259,27 @@ TEST(NetScenarios, EachPlaysOrEndsAsItShould) {
             EXPECT_EQ(match.host->fed.size(), 82u);
         }
         c.check(match);
+    }
+}
+
+// A scenario is a function of its seed: run again, a bad way plays the same
+// match to the nanosecond, packet for packet.
+TEST(NetScenarios, TheSameSeedPlaysTheSame) {
+    const auto play = [](std::uint32_t seed) {
+        auto match = std::make_unique<Match>(seed);
+        match->conditions(bad);
+        TypeAMatch(*match);
+        match->join->stoppedAt = 2 * seconds;
+        match->join->stoppedFor = 700 * ms;
+        match->run();
+        return match;
+    };
+    const auto first = play(7), again = play(7);
+    for (const auto& [one, other] : {std::pair{first->host.get(), again->host.get()}, std::pair{first->join.get(), again->join.get()}}) {
+        EXPECT_EQ(one->fed, other->fed);
+        EXPECT_EQ(one->summary, other->summary);
+        EXPECT_EQ(one->endedAt, other->endedAt);
+        EXPECT_EQ(one->longestHold, other->longestHold);
     }
 }
 

@@ -91,3 +91,10 @@ export async function pairInRoom(url, one = {}, two = {}) {
 }
 
 export const sleep = ms => new Promise(done => setTimeout(done, ms));
+
+// Resolves once `condition()` holds (polled every 10 ms); fails after `ms`.
+export async function until(condition, ms = 5000) {
+  for (const end = Date.now() + ms; !condition(); await sleep(10)) {
+    if (Date.now() > end) throw new Error(`not so after ${ms} ms: ${condition}`);
+  }
+}

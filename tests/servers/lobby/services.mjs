@@ -32,6 +32,50 @@ export async function freePort() {
   }
 }
 
+// A lobby as a process of its own (node servers/lobby/lobby.mjs) serving
+// the page in `page` on a free port, with the options `more`.
+export const lobbyProcess = ([page, ...more]) =>
+  runLobby(process.execPath, [join(root, 'servers/lobby/lobby.mjs'), '--page', page, '--port', '0', ...more]);
+
+// A lobby started by `command` with `args` (and `env`): {url, child,
+// said(pattern): the first group of what it prints once that matches,
+// output(): all it printed, stop()}.
+export async function runLobby(command, args, env = process.env) {
+  const child = spawn(command, args, {stdio: ['ignore', 'pipe', 'pipe'], env});
+  child.stderr.pipe(process.stderr);
+  let output = '';
+  for (const stream of [child.stdout, child.stderr]) {
+    stream.on('data', data => {
+      output += data;
+    });
+  }
+  const said = pattern => new Promise((done, fail) => {
+    const look = () => {
+      const found = output.match(pattern);
+      if (!found) return false;
+      child.stdout.off('data', look);
+      done(found[1]);
+      return true;
+    };
+    if (look()) return;
+    child.stdout.on('data', look);
+    child.once('exit', code => fail(new Error(`the lobby ended with ${code}: ${output}`)));
+  });
+  const url = await said(/served at (\S+)[^]*lobby: rooms/);
+  return {
+    url,
+    child,
+    said,
+    output: () => output,
+    async stop() {
+      if (child.exitCode === null && child.signalCode === null) {
+        child.kill();
+        await new Promise(done => child.once('exit', done));
+      }
+    },
+  };
+}
+
 // Starts `command` and resolves once its output says `ready`; stop() ends it.
 async function startService(command, args, folder, ready) {
   const child = spawn(command, args, {stdio: ['ignore', 'pipe', 'pipe']});
@@ -52,6 +96,7 @@ async function startService(command, args, folder, ready) {
     // Stops the service where it stands (nothing read, nothing forwarded), and lets it go on.
     freeze: () => child.kill('SIGSTOP'),
     thaw: () => child.kill('SIGCONT'),
+    child,
     async stop() {
       if (child.exitCode === null) {
         child.kill('SIGCONT');
@@ -63,14 +108,31 @@ async function startService(command, args, folder, ready) {
   };
 }
 
-// A redis-server that saves nothing; its URL in `url`.
-export async function startRedis() {
-  const port = await freePort();
+// A redis-server that saves nothing (with the settings of `config`, a
+// file, when given); its URL in `url`. pause() stops it answering
+// (SIGSTOP), resume() lets it go on; restart() stops it and resolves with a
+// new one on its port, empty.
+export async function startRedis(port, config) {
+  port ??= await freePort();
   const folder = mkdtempSync(join(tmpdir(), 'zolt-redis-'));
-  const service = await startService('redis-server', ['--port', String(port), '--bind', '127.0.0.1', '--save', '',
-                                                      '--appendonly', 'no', '--dir', folder],
+  const service = await startService('redis-server', [...(config ? [config] : []), '--port', String(port),
+                                                      '--bind', '127.0.0.1', '--save', '', '--appendonly', 'no',
+                                                      '--dir', folder],
                                      folder, /Ready to accept connections/);
-  return {...service, url: `redis://127.0.0.1:${port}`};
+  return {
+    ...service,
+    url: `redis://127.0.0.1:${port}`,
+    pause: () => service.child.kill('SIGSTOP'),
+    resume: () => service.child.kill('SIGCONT'),
+    stop() {
+      service.child.kill('SIGCONT');  // a paused one ends only once it goes on
+      return service.stop();
+    },
+    async restart() {
+      await service.stop();
+      return startRedis(port, config);
+    },
+  };
 }
 
 // coturn as deploy/turnserver.conf sets it up, on loopback: it listens on
