@@ -277,7 +277,7 @@
   // While the match goes on without a channel (a network lost, the
   // friend's page away), player 2 asks player 1 for a connection anew.
   setInterval(() => {
-    if (state.player === 2 && state.channelOpen && !over && !channelLive()) toLobby({type: 'ready'});
+    if (state.player === 2 && state.started && !over && !channelLive()) toLobby({type: 'ready'});
   }, 3000);
 
   async function remoteDescription(description) {
@@ -354,7 +354,7 @@
       }
       case 'ready':
         // Player 2 without a channel: a connection anew, unless one is on its way.
-        if (state.player === 1 && state.channelOpen && !over && !channelLive() &&
+        if (state.player === 1 && state.started && !over && !channelLive() &&
             performance.now() - offeredAt > offerPatienceMs) await offer();
         break;
       case 'peer-left':

@@ -10,8 +10,8 @@ import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {launchBrowser, readScript, sleep, typeScriptKeys, waitUntil} from './browser.mjs';
-import {hideTab, judgeMatch, lobbyServing, matchWords, meet, openAt, playWholeMatch, twoBrowsers, webRtcFlags}
-    from './friend_support.mjs';
+import {assertOneMatch, finishInPage, hideTab, lobbyServing, matchWords, meet, openAt, playWholeMatch, twoBrowsers,
+        webRtcFlags} from './friend_support.mjs';
 
 let lobby;
 let browsers;
@@ -106,10 +106,8 @@ async function friendLostMidMatch(lose, lastKey = 'key Right', friendBrowser = b
     await page.evaluate((body, args) => window.zoltTest.start(body, true, args), text,
                         ['--friend', String(player), '--record', '/recording.txt', ...more]);
   };
-  const began = Date.now();
   await Promise.all([start(one.page, 1, script(1)), start(two.page, 2, script(2))]);
-  const maker = typeScriptKeys(one.page, script(1)).then(() => one.page.waitForFunction(
-      () => window.zoltTest.exitCode !== null, {timeout: 240000, polling: 100}));
+  const maker = finishInPage(one.page, 1, script(1));
   const lines = script(2).split('\n');
   const rest = lines.slice(lines.indexOf(lastKey) + 1).join('\n');
   await typeScriptKeys(two.page, lines.slice(0, lines.indexOf(lastKey) + 1).join('\n'));
@@ -126,11 +124,9 @@ async function friendLostMidMatch(lose, lastKey = 'key Right', friendBrowser = b
   const startedAt = Date.now();
   await back.page.waitForFunction(at => Module.zoltHost.stats.virtualMs >= at, {timeout: 60000, polling: 10}, standing);
   const playingMs = Date.now() - startedAt;
-  await typeScriptKeys(back.page, rest);
-  await back.page.waitForFunction(() => window.zoltTest.exitCode !== null, {timeout: 240000, polling: 100});
-  await maker;
-  const shots = [...rest.matchAll(/^shot (\S+)$/gm)].map(([, name]) => name);
-  await judgeMatch([{...one, player: 1}, {...back, player: 2, shots}], began);
+  const took = [...rest.matchAll(/^shot (\S+)$/gm)].map(([, name]) => name);
+  const [made, came] = await Promise.all([maker, finishInPage(back.page, 2, rest)]);
+  await assertOneMatch([made, {...came, took}]);
   await Promise.all([one.page.close(), back.page.close()]);
   return {gapMs: startedAt - lostAt, playingMs};
 }

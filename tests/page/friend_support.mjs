@@ -81,7 +81,7 @@ async function startInPage(page, player) {
 
 // The page types the keys of its side to the match's end; what it traced,
 // recorded and printed.
-async function finishInPage(page, player, script) {
+export async function finishInPage(page, player, script) {
   await typeScriptKeys(page, script);
   await page.waitForFunction(() => window.zoltTest.exitCode !== null, {timeout: 180000, polling: 100});
   const result = await page.evaluate(() => ({
@@ -102,7 +102,8 @@ export async function playInPage(page, player) {
 
 // The sides (pages from playInPage, or runners with their `shots` as PNG
 // data URLs) played one match: the same keys recorded, and the tones and
-// pictures of that recording replayed by the runner alone.
+// pictures of that recording replayed by the runner alone (a page that
+// came in midway: the pictures it `took`).
 export async function assertOneMatch(sides) {
   const body = text => text.split('\n').slice(2).join('\n');
   for (const side of sides.slice(1)) {
@@ -113,7 +114,7 @@ export async function assertOneMatch(sides) {
   assert.ok(replayTones.split('\n').length > 100, 'hardly a match');
   for (const side of sides) {
     assert.equal(tones(side.trace), replayTones, `player ${side.player}'s tones differ from the replay's`);
-    for (const name of shotNames) {
+    for (const name of side.took || shotNames) {
       if (side.page) assert.equal(await differingPixels(side.page, name, replay.shots[name]), 0, `player ${side.player}'s ${name}`);
       else assert.equal(side.shots[name], replay.shots[name], `player ${side.player}'s ${name}`);
     }
@@ -133,35 +134,7 @@ export async function playWholeMatch(one, two, during = async () => {}) {
     Promise.all(pages.map(async (page, index) => finishInPage(page, index + 1, await started[index]))),
     Promise.all(started).then(during),
   ]);
-<<<<<<< HEAD
-  return judgeMatch(sides, began);
-}
-
-// Both pages' match, once over, against the recording replayed in the
-// runner: the same keys recorded, the same pictures (a side's `shots`, for
-// a page that came in midway) and tones.
-export async function judgeMatch(sides, began) {
-  const results = await Promise.all(sides.map(({page}) => page.evaluate(() => ({
-    trace: window.zoltTest.trace,
-    code: window.zoltTest.exitCode,
-    recording: Module.FS.readFile('/recording.txt', {encoding: 'utf8'}),
-    printed: document.getElementById('printed').textContent,
-  }))));
-  for (const {code, printed} of results) assert.equal(code, 0, printed);
-  const body = text => text.split('\n').slice(2).join('\n');
-  assert.equal(body(results[0].recording), body(results[1].recording), 'the two pages recorded different keys');
-  const replay = runNative(replayScript(results[0].recording));
-  const replayTones = tones(replay.trace);
-  assert.ok(replayTones.split('\n').length > 100, 'hardly a match');
-  for (const [index, {page, shots = shotNames}] of sides.entries()) {
-    assert.equal(tones(results[index].trace), replayTones, `player ${index + 1}'s tones differ from the replay's`);
-    for (const name of shots) {
-      assert.equal(await differingPixels(page, name, replay.shots[name]), 0, `player ${index + 1}'s ${name}`);
-    }
-  }
-=======
   await assertOneMatch(sides);
->>>>>>> main
   const seconds = (Date.now() - began) / 1000;
   const figures = [];
   for (const [index, {page}] of sides.entries()) {
