@@ -5,13 +5,16 @@
 // here. ZOLT_UPDATE_GOLDENS=1 writes the JavaScript anew after a change.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <initializer_list>
+#include <regex>
 #include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/net/lobby_rules.h"
 #include "platform/net/lobby_wire.h"
@@ -122,6 +125,54 @@ TEST(LobbyRules, ThePageAndTheProtocolNameEveryRefusalAndMessage) {
         const std::size_t row = protocol.find("| `" + std::string(word) + "` |");
         EXPECT_TRUE(row != std::string::npos && row > last) << word << " is not next in docs/lobby.md";
         last = row;
+    }
+}
+
+// The words a regular expression's first group finds in `text`, in order.
+std::vector<std::string> Found(const std::string& text, const std::regex& pattern) {
+    std::vector<std::string> found;
+    for (std::sregex_iterator at(text.begin(), text.end(), pattern), end; at != end; ++at) found.push_back((*at)[1]);
+    return found;
+}
+
+// "too-many-rooms" as the enumerator's name: tooManyRooms.
+std::string CamelCase(std::string_view word) {
+    std::string name;
+    for (std::size_t i = 0; i < word.size(); ++i) name += word[i] == '-' ? char(std::toupper(word[++i])) : word[i];
+    return name;
+}
+
+// A desktop hears a refusal's number and the lobby sends the word at that
+// place: the enumerators are the words' names, in the words' order.
+TEST(LobbyRules, TheRefusalEnumeratorsFollowTheWords) {
+    const std::string header = SourceText("platform/net/lobby_rules.h");
+    std::smatch body;
+    ASSERT_TRUE(std::regex_search(header, body, std::regex(R"(enum class LobbyRefusal[^{]*\{([^}]*)\})")));
+    const std::vector<std::string> enumerators = Found(body[1], std::regex(R"((\w+))"));
+    std::vector<std::string> named;
+    for (std::string_view word : lobbyRefusalWords) named.push_back(CamelCase(word));
+    EXPECT_EQ(enumerators, named);
+}
+
+// Every type the lobby writes into a message is in the tables: its own to a
+// client or one passed on (service.mjs), and what it says on a desktop's
+// behalf, a client's or the address it makes (desktops.mjs).
+TEST(LobbyRules, TheLobbySendsOnlyTheTablesTypes) {
+    const std::regex typeLiteral(R"(\{type: '([^']*)')");
+    const auto listed = [](std::string_view type, const std::vector<Types>& tables) {
+        for (const Types table : tables) {
+            for (std::string_view each : table) if (each == type) return true;
+        }
+        return false;
+    };
+    const std::pair<std::string, std::vector<Types>> senders[] = {
+        {"servers/lobby/service.mjs", {Types(lobbyOwnTypes), Types(lobbyPassedTypes)}},
+        {"servers/lobby/desktops.mjs", {Types(lobbyClientTypes), Types(lobbyPassedTypes)}},
+    };
+    for (const auto& [path, tables] : senders) {
+        const std::vector<std::string> types = Found(SourceText(path), typeLiteral);
+        EXPECT_FALSE(types.empty()) << path << " sends no message this test can read";
+        for (const std::string& type : types) EXPECT_TRUE(listed(type, tables)) << path << " sends '" << type << "'";
     }
 }
 
