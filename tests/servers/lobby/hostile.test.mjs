@@ -107,7 +107,7 @@ test('a third party can neither join a full room nor speak in it', async () => {
   await Promise.all([one.close(), two.close(), third.close()]);
 });
 
-test('limits per address: rooms waiting, connections at once; other versions and kinds refused', async () => {
+test('limits per address: rooms waiting, connections at once; other versions refused, a desktop in a browser\'s room', async () => {
   const localAddress = '127.0.2.9';
   const clients = [];
   const reasons = [];
@@ -129,7 +129,7 @@ test('limits per address: rooms waiting, connections at once; other versions and
   maker.send(create);
   const {room} = await maker.next();
   other.send({...join(room), kind: 'desktop'});
-  assert.deepEqual(await other.next(), {type: 'refused', reason: 'other-kind'});
+  assert.equal((await other.next()).type, 'joined');
   await Promise.all([...clients, other, maker].map(client => client.close()));
 });
 
