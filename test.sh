@@ -15,7 +15,10 @@ jobs=$(nproc)
 # every build configured below, the browser's and the fuzzers' too.
 if [[ ${CI:-} == true ]]; then export ZOLT_WERROR=ON; fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Release, as packagers build it: g++'s warnings that need its inlining
+# (-Wrestrict, -Warray-bounds) come only at -O3, and the sanitized build
+# below gives clang's.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 # The browser's tests (label web) run below, once the browser build is made
 # afresh: one left from before would be judged here.
@@ -36,7 +39,7 @@ ZOLT_SOAK_MATCHES=200 ctest --test-dir build/sanitize --output-on-failure -j"$jo
 command -v npm >/dev/null || web_build_packages+=(npm)
 ensure_packages "${web_build_packages[@]}" chromium
 tools/build-web.sh build/web
-tests/web/run.sh build build/web
+tests/page/run.sh build build/web
 
 # Every reader of outside bytes (driver, font, font source, key script,
 # network datagrams) under

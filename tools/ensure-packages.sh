@@ -17,11 +17,14 @@ ensure_packages() {
 }
 
 # What building and playing the game and its headless runner need.
-game_packages=(cmake make g++ pkg-config libsdl2-dev hershey-fonts-data libpng-dev)
+# Play online speaks the browser's data channel: ICE (libnice), DTLS
+# (OpenSSL), SCTP (usrsctp), and the lobby's WebSocket (libsoup, json-glib).
+game_packages=(cmake make g++ pkg-config libsdl2-dev hershey-fonts-data libpng-dev
+               libnice-dev libssl-dev libusrsctp-dev libsoup-3.0-dev libjson-glib-dev)
 # What the tests and the benchmarks need besides (GNU time measures peak
 # memory, iproute2 sets up the network namespaces' loopback, python3 runs
-# the example bots).
-test_packages=(libgtest-dev googletest libbenchmark-dev time iproute2 python3)
+# the example bots, lintian checks the Debian package).
+test_packages=(libgtest-dev googletest libbenchmark-dev time iproute2 python3 lintian)
 
 # What the lobby's tests start: Redis for rooms shared between lobby
 # processes, coturn for play through a TURN relay; and what the desktops'

@@ -1,4 +1,4 @@
-// Makes the page's folder from web/ and the built program: every file but
+// Makes the page's folder from page/ and the built program: every file but
 // the three whose addresses must stay (index.html, the service worker, the
 // manifest) under a name that carries its content's hash, so that a server
 // may let browsers keep them for good; a quoted file name in the three is
@@ -15,7 +15,9 @@ if (!pageDir) {
   process.exit(2);
 }
 const kept = ['index.html', 'service_worker.js', 'manifest.webmanifest'];
-const hashedSources = ['page.css', 'page.js', 'touch.js', 'pads.js', 'keys_panel.js', 'friend.css', 'friend.js', 'icon.svg']
+const hashedSources = ['page.css', 'page.js', 'picture.js', 'narration.js', 'leaving.js', 'touch.js', 'pads.js',
+                       'keys_panel.js', 'friend.css', 'friend.js', 'icon.svg', 'icon_192.png', 'icon_512.png',
+                       'icon_maskable_512.png', 'icon_180.png']
     .map(name => join(webDir, name)).concat(['zoltbikes.js', 'zoltbikes.wasm'].map(name => join(programDir, name)));
 
 const hashOf = bytes => createHash('sha256').update(bytes).digest('hex').slice(0, 12);

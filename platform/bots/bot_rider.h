@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/session/bot_option.h"
 #include "platform/machine/bot_protocol.h"
+#include "platform/scripts/bot_option.h"
 
 namespace platform {
 

@@ -47,7 +47,8 @@ StrokeFont loadTriplex(const std::string& file) {
     std::string why;
     if (bgi::loadFont(file, font, why)) return font;
     if (file != reportedFontFile) {
-        std::fprintf(stderr, "Font %s not loaded (%s); using the built-in font\n", file.c_str(), why.c_str());
+        std::fprintf(stderr, "%s: font %s not loaded (%s); using the built-in font\n", programName(), file.c_str(),
+                     why.c_str());
         reportedFontFile = file;
     }
     return builtinFont();

@@ -14,6 +14,7 @@
 #include "platform/bots/bot_rider.h"
 #include "platform/files/whole_file.h"
 #include "platform/headless/png_writer.h"
+#include "platform/headless/stop_signals.h"
 #include "platform/machine/machine.h"
 
 namespace platform {
@@ -32,19 +33,25 @@ std::string traceTime(Nanoseconds at) {
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(std::string_view script, std::filesystem::path outDirectory)
-    : commands(script::parseScript(script, &cutShortAt)), outDir(std::move(outDirectory)) {
+HeadlessHost::HeadlessHost(std::string script, std::filesystem::path outDirectory)
+    : reader(std::move(script)), cutShortAt(reader.cutLine()), outDir(std::move(outDirectory)) {
     if (!outDir.empty()) {
         const std::filesystem::path path = outDir / "trace.txt";
         traceFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (traceFd < 0) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
     }
-    for (const script::Command& command : commands) {
-        if (command.kind == script::CommandKind::computer) computerRiders.push_back(command.computer);
-        if (command.kind == script::CommandKind::bot) botRiders.push_back(command.bot);
-        if (command.kind == script::CommandKind::botKeys) replayedBots.push_back(command.bot.player);
+    // The riders' choices come first; the program starts with them made.
+    for (nextCommand(); commandLeft; nextCommand()) {
+        if (command.kind == script::CommandKind::computer) {
+            computerRiders.push_back(command.computer);
+        } else if (command.kind == script::CommandKind::bot) {
+            botRiders.push_back(command.bot);
+        } else if (command.kind == script::CommandKind::botKeys) {
+            replayedBots.push_back(command.bot.player);
+        } else {
+            break;
+        }
     }
-    startCommand();
 }
 
 void HeadlessHost::addComputerRequest(const ComputerRequest& request) {
@@ -59,13 +66,17 @@ void HeadlessHost::addBotRequest(const BotRequest& request) {
 }
 
 void HeadlessHost::clockAdvanced(Nanoseconds now) {
+    stopIfSignalled();
     if (live) live->advanced(now);
     // Before its deadline the command waiting now (a wait, at or untilkey)
     // cannot end; most graphics calls return here.
     if (!runningScript && now >= deadline) runScript(false);
 }
 
-void HeadlessHost::waitForKeystroke() { runScript(true); }
+void HeadlessHost::waitForKeystroke() {
+    stopIfSignalled();
+    runScript(true);
+}
 
 void HeadlessHost::speakerChanged(Nanoseconds at, int hz) { addTrace(at, hz > 0 ? "tone " + std::to_string(hz) : "off"); }
 
@@ -77,29 +88,26 @@ void HeadlessHost::runScript(bool programWaiting) {
         explicit Running(bool& target) : flag(target) { flag = true; }
         ~Running() { flag = false; }
     } running(runningScript);
-    while (current < commands.size() && stepCommand(commands[current], programWaiting)) {
-        ++current;
-        startCommand();
-    }
-    if (current == commands.size()) throw ProgramStop{0, true};
+    while (commandLeft && stepCommand(command, programWaiting)) nextCommand();
+    if (!commandLeft) throw ProgramStop{0, true};
 }
 
 // Carries out `command` as far as it can now; true when it is done.
-bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiting) {
+bool HeadlessHost::stepCommand(const script::Command& step, bool programWaiting) {
     const bool blocked = programWaiting && keyboardEmpty();
-    switch (command.kind) {
+    switch (step.kind) {
     case script::CommandKind::computer:
     case script::CommandKind::bot:
     case script::CommandKind::botKeys:
         return true;  // applied when the program started
     case script::CommandKind::keys:
-        typeKeys(command.keys);
+        typeKeys(step.keys);
         return true;
     case script::CommandKind::shot:
         try {
-            takeShot(command.shotName);
+            takeShot(step.shotName);
         } catch (const std::runtime_error& failed) {
-            throw ScriptError(command.line, failed.what());
+            throw ScriptError(step.line, failed.what());
         }
         return true;
     case script::CommandKind::wait:
@@ -109,8 +117,11 @@ bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiti
         if (blocked && !live) advanceClockTo(deadline);
         if (now() < deadline) return false;
         scriptTime = std::max(scriptTime, deadline);
-        for (const Keystroke key : command.keys) {
-            command.kind == script::CommandKind::botKey ? pushComputerKeystroke(key) : pushKeystroke(key);
+        if (step.kind == script::CommandKind::botKey) {
+            for (const Keystroke key : step.keys) pushComputerKeystroke(key);
+        } else {
+            // Typed as a key line's are: into a live session, whose peer must see them too.
+            HeadlessHost::typeKeys(step.keys);
         }
         return true;
     case script::CommandKind::untilKey:
@@ -124,16 +135,21 @@ bool HeadlessHost::stepCommand(const script::Command& command, bool programWaiti
             return true;
         }
         if (now() > deadline) {
-            throw ScriptError(command.line, "untilkey: the program did not wait for a key within 10 minutes");
+            throw ScriptError(step.line, "untilkey: the program did not wait for a key within 10 minutes");
         }
         return false;
     }
     return false;
 }
 
+void HeadlessHost::nextCommand() {
+    commandLeft = reader.next(command);
+    startCommand();
+}
+
 void HeadlessHost::startCommand() {
-    if (current == commands.size()) return;
-    const script::Command& next = commands[current];
+    if (!commandLeft) return;
+    const script::Command& next = command;
     if (next.kind == script::CommandKind::at || next.kind == script::CommandKind::botKey) {
         deadline = next.at;
         return;
@@ -179,7 +195,11 @@ void HeadlessHost::addTrace(Nanoseconds at, const std::string& event) {
 }
 
 void HeadlessHost::finish(const ProgramStop& stop) {
-    addTrace(now(), stop.byHost ? "end" : "exit " + std::to_string(stop.exitCode));
+    programEnded = !stop.byHost;
+    const int signal = stop.byHost ? caughtStopSignal() : 0;
+    addTrace(now(), signal != 0    ? std::string("stopped by ") + stopSignalName(signal)
+                    : stop.byHost ? "end"
+                                  : "exit " + std::to_string(stop.exitCode));
     writeTrace();
 }
 

@@ -11,7 +11,7 @@
 
 #include "platform/machine/frame.h"
 #include "platform/machine/host.h"
-#include "platform/session/script.h"
+#include "platform/scripts/script_reader.h"
 
 namespace platform {
 
@@ -37,7 +37,7 @@ public:
     // as outDir/NAME.png and the trace into outDir/trace.txt as it goes, and
     // neither is kept: a run of any length holds what one match needs.
     // Throws std::runtime_error when trace.txt cannot be written.
-    explicit HeadlessHost(std::string_view script, std::filesystem::path outDir = {});
+    explicit HeadlessHost(std::string script, std::filesystem::path outDir = {});
     ~HeadlessHost() override;
 
     void clockAdvanced(Nanoseconds now) override;
@@ -67,8 +67,11 @@ public:
     const std::vector<int>& replayedBotPlayers() const { return replayedBots; }
     void addBotRequest(const BotRequest& request);
 
-    // Records the end of the run ("exit CODE" or "end") and writes trace.txt.
+    // Records the end of the run ("exit CODE", "end", or "stopped by SIGTERM"
+    // and the like) and writes trace.txt.
     void finish(const ProgramStop& stop);
+    // The program ended by itself, not stopped by the script's end or a signal.
+    bool endedByProgram() const { return programEnded; }
     // Writes out the trace as it stands (also after a ScriptError).
     void writeTrace();
     // Runs the script inside `session` from now on (null: on the virtual clock alone).
@@ -86,15 +89,20 @@ private:
     // needs the program to run on.
     void runScript(bool programWaiting);
     bool stepCommand(const script::Command& command, bool programWaiting);
+    // The command after the current one.
+    void nextCommand();
     void startCommand();
     void takeShot(const std::string& name);
     void addTrace(Nanoseconds at, const std::string& event);
 
-    std::vector<script::Command> commands;
+    script::ScriptReader reader;
+    // The command the script stands at, while there is one.
+    script::Command command;
+    bool commandLeft = false;
+    int cutShortAt = 0;
     std::vector<ComputerRequest> computerRiders;
     std::vector<BotRequest> botRiders;
     std::vector<int> replayedBots;
-    std::size_t current = 0;
     // When the previous command ended: a wait at its deadline, however late
     // the program's clock passed it, so that waits add up exactly.
     Nanoseconds scriptTime = 0;
@@ -107,7 +115,7 @@ private:
     std::vector<std::string> traceLines;
     std::map<std::string, Frame> shotsTaken;
     std::string lastLine;
-    int cutShortAt = 0;
+    bool programEnded = false;
     // Trace lines not yet written, whole lines only, so that a run killed
     // midway leaves a trace that ends with a whole line.
     std::string unwritten;

@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "platform/files/refusal.h"
+#include "platform/files/standard_descriptors.h"
 #include "platform/files/whole_file.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/net_script_session.h"
 #include "platform/headless/runner_directory.h"
+#include "platform/headless/stop_signals.h"
 #include "platform/net/net_play.h"
 #include "platform/options/host_options.h"
-#include "platform/realtime/session_recorder.h"
-#include "platform/session/recording.h"
+#include "platform/scripts/recording.h"
+#include "platform/scripts/recording_writer.h"
 
 namespace platform {
 
@@ -88,7 +90,7 @@ int runAgainstPeer(HeadlessHost& host, const Arguments& arguments, void (*entry)
 
 int runScriptFile(const Arguments& arguments, void (*entry)()) {
     std::string whyNot;
-    const std::optional<std::string> script = readBoundedFile(arguments.script, maxScriptBytes, whyNot);
+    std::optional<std::string> script = readBoundedFile(arguments.script, maxScriptBytes, whyNot);
     if (!script) {
         std::cerr << "zoltbikes-headless: " << whyNot << '\n';
         return badUsage;
@@ -101,7 +103,7 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
         return badUsage;
     }
     try {
-        HeadlessHost host(*script, arguments.outDir);
+        HeadlessHost host(std::move(*script), arguments.outDir);
         host.lookForFilesIn(runnerDirectory());
         if (host.cutLine() != 0) {
             std::cerr << "zoltbikes-headless: " << arguments.script.string() << ": " << script::cutShortText(host.cutLine())
@@ -123,6 +125,9 @@ int runScriptFile(const Arguments& arguments, void (*entry)()) {
 }  // namespace
 
 int runOnHost(int argc, char** argv, void (*entry)()) {
+    openClosedStandardDescriptors();
+    setProgramName("zoltbikes-headless");
+    catchStopSignals();
     constexpr const char* usage =
         "usage: zoltbikes-headless --script FILE --out DIR [--computer PLAYER[:LEVEL[:SEED]]]... [--bot PLAYER:COMMAND]...\n"
         "                          [--host [PORT] | --join ADDRESS[:PORT] | --online [CODE] [--lobby URL]\n"
@@ -138,7 +143,9 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
         std::cerr << "zoltbikes-headless: " << whyNot << '\n' << usage;
         return badUsage;
     }
-    return runScriptFile(*arguments, entry);
+    const int code = runScriptFile(*arguments, entry);
+    endByCaughtSignal();
+    return code;
 }
 
 }  // namespace platform

@@ -6,12 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "platform/headless/stop_signals.h"
 #include "platform/realtime/real_clock.h"
 
 namespace platform {
 
-NetScriptSession::NetScriptSession(net::NetPlay& session, KeyTimeline& timeline, SessionRecorder* sessionRecorder)
-    : net(session), keys(timeline), recorder(sessionRecorder) {
+NetScriptSession::NetScriptSession(net::NetPlay& session, KeyTimeline& timeline, RecordingWriter* keyRecorder)
+    : net(session), keys(timeline), recorder(keyRecorder) {
     pacer.anchor(now(), realNow());
 }
 
@@ -29,6 +30,7 @@ void NetScriptSession::advanced(Nanoseconds now) {
 
 void NetScriptSession::idleUntil(Nanoseconds until) {
     while (keyboardEmpty() && now() < until) {
+        stopIfSignalled();
         net.service();
         const Nanoseconds target = std::min({until, pacer.virtualAt(realNow()), net.runLimit()});
         // The wait ends exactly at the key's stamp, as a replay's will.
@@ -48,14 +50,14 @@ int playScriptAgainstPeer(HeadlessHost& host, net::NetPlay& net, KeyTimeline& ke
     const auto say = [](const std::string& line) { std::fprintf(stderr, "zoltbikes-headless: %s\n", line.c_str()); };
     constexpr Nanoseconds startPoll = 100'000'000;
     // The session's keys as both sides fed them: the match, for the runner alone.
-    std::optional<SessionRecorder> recorder;
+    std::optional<RecordingWriter> recorder;
     if (!recording.path.empty()) {
         recorder.emplace(recording.path, recording.given, std::vector<ComputerRequest>{});
         keys.observe([&recorder](const TimedKeystroke& entered) { recorder->entered(entered); });
     }
     std::string waiting = net.waitingText();
     say(waiting);
-    while (!net.waitForStart(startPoll) && !net.end()) {
+    while (!net.waitForStart(startPoll) && !net.end() && caughtStopSignal() == 0) {
         // A room's code comes once the lobby has made the room.
         if (net.waitingText() == waiting) continue;
         waiting = net.waitingText();
@@ -63,14 +65,15 @@ int playScriptAgainstPeer(HeadlessHost& host, net::NetPlay& net, KeyTimeline& ke
     }
     int code = sessionEndedCode;
     // A start that never became a match leaves no recording.
-    if (net.end() && recorder) recorder->discard();
-    if (!net.end()) {
+    const bool started = !net.end() && caughtStopSignal() == 0;
+    if (!started && recorder) recorder->discard();
+    if (started) {
+        net.whileBlocked([](Nanoseconds) { stopIfSignalled(); });
         NetScriptSession session(net, keys, recorder ? &*recorder : nullptr);
         host.runInside(&session);
         code = runHeadless(host, entry);
         host.runInside(nullptr);
-        // The trace's last line says whether the program ended by itself.
-        if (recorder) recorder->ended(now(), !host.lastTraceLine().ends_with(" end"));
+        if (recorder) recorder->ended(now(), host.endedByProgram());
     }
     say(net.summary());
     if (net.end()) {

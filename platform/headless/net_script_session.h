@@ -11,7 +11,7 @@
 #include "platform/machine/key_timeline.h"
 #include "platform/net/net_play.h"
 #include "platform/realtime/pacer.h"
-#include "platform/realtime/session_recorder.h"
+#include "platform/scripts/recording_writer.h"
 
 namespace platform {
 
@@ -19,7 +19,7 @@ class NetScriptSession : public LiveSession {
 public:
     // `net` has started; `keys` is the timeline it feeds, attached to the
     // machine; `recorder`, if any, hears of the clock.
-    NetScriptSession(net::NetPlay& net, KeyTimeline& keys, SessionRecorder* recorder);
+    NetScriptSession(net::NetPlay& net, KeyTimeline& keys, RecordingWriter* recorder);
 
     void typed(Keystroke key) override { net.typed(key); }
     void advanced(Nanoseconds now) override;
@@ -32,7 +32,7 @@ private:
 
     net::NetPlay& net;
     KeyTimeline& keys;
-    SessionRecorder* recorder;
+    RecordingWriter* recorder;
     Pacer pacer;
     Nanoseconds nextWorkAt = 0;
 };

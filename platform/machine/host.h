@@ -85,8 +85,13 @@ void startMachine(Host& host);
 // Starts the machine on `host`, runs `entry` and returns its exit code: the
 // code of exitProgram, 1 for a graphics failure, 0 when the host stopped it.
 int runProgram(Host& host, const std::function<void()>& entry);
-// Runs the program on the host this executable was linked with (SDL or
-// headless); each host library defines it. argv is the host's, not the game's.
+// The name the program's messages to the terminal begin with ("zoltbikes:
+// ..."); the host that starts the program names itself.
+void setProgramName(const char* name);
+const char* programName();
+// Runs the program on the host this executable was linked with (the window,
+// the page or the runner); each host library defines it. argv is the host's,
+// not the game's.
 int runOnHost(int argc, char** argv, void (*entry)());
 
 }  // namespace platform

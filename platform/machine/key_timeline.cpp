@@ -15,6 +15,20 @@ void KeyTimeline::add(TimedKeystroke key) {
     pending.push_back(key);
 }
 
+void KeyTimeline::drawFrom(Source keys) {
+    source = std::move(keys);
+    drawIfEmpty();
+}
+
+void KeyTimeline::drawIfEmpty() {
+    if (!pending.empty() || !source) return;
+    if (const std::optional<TimedKeystroke> key = source()) {
+        add(*key);
+    } else {
+        source = nullptr;
+    }
+}
+
 std::optional<Nanoseconds> KeyTimeline::nextAt() const {
     if (pending.empty()) return std::nullopt;
     return pending.front().at;
@@ -24,6 +38,7 @@ void KeyTimeline::feedDue(Nanoseconds now) {
     while (!pending.empty() && pending.front().at <= now) {
         const TimedKeystroke entered{now, pending.front().key, pending.front().byBot};
         pending.pop_front();
+        drawIfEmpty();
         if (entered.byBot) {
             pushComputerKeystroke(entered.key);
         } else {

@@ -61,6 +61,11 @@ public:
     std::size_t queued() const { return pending.size(); }
     // Forgets what is queued (a session given up).
     void clear() { pending.clear(); }
+    // Where keystrokes come from once the queue is empty, one at a time
+    // (a replay's recording, read as it plays): every key a source gives is
+    // queued as by add, without the source's keys ever all being held.
+    using Source = std::function<std::optional<TimedKeystroke>()>;
+    void drawFrom(Source source);
     void observe(Observer observer) { observers.push_back(std::move(observer)); }
 
     // Puts every queued keystroke due by `now` into the buffer, oldest first
@@ -69,7 +74,10 @@ public:
     void feedDue(Nanoseconds now) override;
 
 private:
+    void drawIfEmpty();
+
     std::deque<TimedKeystroke> pending;
+    Source source;
     std::vector<Observer> observers;
 };
 

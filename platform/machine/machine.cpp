@@ -145,10 +145,17 @@ bool pushBotKeystroke(Keystroke key) {
     return true;
 }
 
+namespace {
+const char* nameOfProgram = "zoltbikes";
+}  // namespace
+
+void setProgramName(const char* name) { nameOfProgram = name; }
+const char* programName() { return nameOfProgram; }
+
 void failGraphicsNotInitialized(const std::string& why) {
     std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stdout);
     std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", why.c_str());
+    std::fprintf(stderr, "%s: %s\n", programName(), why.c_str());
     throw ProgramStop{1, false};
 }
 

@@ -9,7 +9,6 @@ namespace platform::net {
 
 namespace {
 
-constexpr std::string_view codeAlphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 constexpr std::size_t headerBytes = 4;
 
 std::vector<std::uint8_t> header(LobbyType type) {
@@ -18,24 +17,28 @@ std::vector<std::uint8_t> header(LobbyType type) {
 
 bool isCode(std::string_view text) {
     return text.size() == roomCodeLength &&
-           std::all_of(text.begin(), text.end(), [](char c) { return codeAlphabet.find(c) != std::string_view::npos; });
+           std::all_of(text.begin(), text.end(), [](char c) { return roomCodeAlphabet.find(c) != std::string_view::npos; });
+}
+
+// `size` bytes: the header and the token, then `rest` (cut to fit), then zeros.
+std::vector<std::uint8_t> withToken(LobbyType type, const LobbyToken& token, std::span<const std::uint8_t> rest,
+                                    std::size_t size) {
+    std::vector<std::uint8_t> bytes(size, 0);
+    const std::vector<std::uint8_t> head = header(type);
+    const auto afterToken = std::copy(token.begin(), token.end(), std::copy(head.begin(), head.end(), bytes.begin()));
+    std::copy_n(rest.begin(), std::min<std::size_t>(rest.size(), bytes.end() - afterToken), afterToken);
+    return bytes;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> encodeRequest(LobbyType type, const LobbyToken& token, const std::string& room) {
-    std::vector<std::uint8_t> bytes = header(type);
-    bytes.insert(bytes.end(), token.begin(), token.end());
-    bytes.insert(bytes.end(), room.begin(), room.end());
-    bytes.resize(lobbyRequestBytes, 0);
-    return bytes;
+    const std::span<const std::uint8_t> name(reinterpret_cast<const std::uint8_t*>(room.data()), room.size());
+    return withToken(type, token, name, lobbyRequestBytes);
 }
 
 std::vector<std::uint8_t> encodeRelay(const LobbyToken& token, std::span<const std::uint8_t> payload) {
-    std::vector<std::uint8_t> bytes = header(LobbyType::relay);
-    bytes.insert(bytes.end(), token.begin(), token.end());
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
-    return bytes;
+    return withToken(LobbyType::relay, token, payload, headerBytes + token.size() + payload.size());
 }
 
 std::vector<std::uint8_t> encodePunch() { return header(LobbyType::punch); }

@@ -3,7 +3,9 @@
 // Every datagram starts with the magic "ZL", the version and the type; a
 // request carries the desktop's random token and is padded to requestBytes,
 // so that no answer to a forged sender is larger than what it sent. The
-// lobby's side is servers/lobby/desktops.mjs; docs/lobby.md lays it out.
+// lobby's side is servers/lobby/desktops.mjs, which holds these numbers
+// between its BEGIN and END desktop wire lines (written as the lobby's
+// rules are, lobby_rules.h); docs/lobby.md lays it out.
 //
 // decodeAnswer() never trusts its input: sizes, codes, address families
 // and reasons are checked, and anything off gives no answer at all.
@@ -16,11 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/lobby_rules.h"
+
 namespace platform::net {
 
 constexpr std::uint8_t lobbyWireVersion = 1;
 constexpr std::size_t lobbyRequestBytes = 32;
-constexpr std::size_t roomCodeLength = 8;
 constexpr std::size_t largestRelayed = 512;
 
 enum class LobbyType : std::uint8_t {
@@ -41,12 +44,6 @@ enum class LobbyType : std::uint8_t {
 };
 
 using LobbyToken = std::array<std::uint8_t, 8>;
-
-// The lobby's reasons for a refusal, in its order.
-enum class LobbyRefusal : std::uint8_t {
-    unknownRoom, full, otherKind, version, alreadyInRoom, tooFast, tooManyRooms, busy
-};
-constexpr std::uint8_t lobbyRefusalCount = 8;
 
 struct PeerAddress {
     std::uint8_t family = 4;                 // 4 or 6
@@ -74,7 +71,7 @@ bool isPunch(std::span<const std::uint8_t> datagram);
 std::optional<LobbyAnswer> decodeAnswer(std::span<const std::uint8_t> datagram);
 
 // A code as typed ("abcd-efgh") into the code itself, or nothing when it
-// cannot be one; codes use 23456789 and the capitals but I and O.
+// cannot be one.
 std::optional<std::string> normalRoomCode(const std::string& typed);
 
 }  // namespace platform::net

@@ -10,8 +10,6 @@ namespace platform::net {
 
 namespace {
 
-constexpr Nanoseconds nsPerMs = 1'000'000;
-
 // The code the steering tests look at: the character, or the second code.
 std::uint8_t steeringCode(Keystroke key) { return key.code != 0 ? key.code : key.scanCode; }
 

@@ -21,9 +21,8 @@ namespace platform::net {
 // Player 1 sits at the hosting machine, player 2 at the joining one.
 enum class Player { one = 1, two = 2 };
 
-// The player whose rider a keystroke steers, if any: A and D (either case,
-// or the function keys whose second codes are theirs) for player 1; 4, 6,
-// K, M and the keys whose second codes are K and M for player 2.
+// The player whose rider a keystroke steers, if any, as the steering table
+// (platform/machine/key_codes.h) says.
 std::optional<Player> steeredBy(Keystroke key);
 
 // The input delay for a measured round trip: half of it for the way over,

@@ -25,6 +25,10 @@ struct NetOptions {
     std::string room;
     std::string lobbyHost;
     std::uint16_t lobbyPort = 0;
+    // How long the other side may be silent before the match ends: a
+    // moment for desktops, which only the network holds up; longer for a
+    // page, whose friend may lock a phone or lose the network a while.
+    Nanoseconds awayLimit = PeerLink::silenceLimit;
 };
 
 // Reads "--host [PORT]", "--join ADDRESS[:PORT]" or "--online [CODE]

@@ -13,25 +13,48 @@ namespace {
 
 // Bytes the kernel adds to every datagram: IPv4 and UDP headers.
 constexpr std::uint64_t headerBytes = 28;
+// Silence this long is more than a network's hiccup: the player is told
+// how long the other may still come back in.
+constexpr Nanoseconds awayNoticeAfter = 2 * nsPerSecond;
+
+// "1:05" for 65 s and a little less.
+std::string minutesAndSeconds(Nanoseconds span) {
+    const Nanoseconds seconds = (std::max<Nanoseconds>(span, 0) + nsPerSecond - 1) / nsPerSecond;
+    const std::string tens = seconds % 60 < 10 ? "0" : "";
+    return std::to_string(seconds / 60) + ":" + tens + std::to_string(seconds % 60);
+}
 
 std::uint32_t randomNonce() {
     std::random_device device;
     return device() | 1u;  // never 0
 }
 
+class HostSurroundings final : public Surroundings {
+public:
+    Nanoseconds realTime() const override { return platform::realNow(); }
+    Nanoseconds programClock() const override { return platform::now(); }
+    Picture visiblePage() const override { return visiblePicture(); }
+};
+
 }  // namespace
 
+const Surroundings& hostSurroundings() {
+    static const HostSurroundings host;
+    return host;
+}
+
 std::unique_ptr<NetPlay> NetPlay::over(const NetOptions& options, std::unique_ptr<Datagrams> datagrams,
-                                       KeyTimeline& keys, std::string waiting) {
-    return std::unique_ptr<NetPlay>(new NetPlay(options, std::move(datagrams), keys, std::move(waiting)));
+                                       KeyTimeline& keys, std::string waiting, const Surroundings& around) {
+    return std::unique_ptr<NetPlay>(new NetPlay(options, std::move(datagrams), keys, std::move(waiting), around));
 }
 
 NetPlay::NetPlay(const NetOptions& netOptions, std::unique_ptr<Datagrams> datagrams, KeyTimeline& timeline,
-                 std::string waitingText)
-    : options(netOptions), socket(std::move(datagrams)), waiting(std::move(waitingText)), keys(timeline) {
+                 std::string waitingText, const Surroundings& surroundings)
+    : around(surroundings), options(netOptions), socket(std::move(datagrams)), waiting(std::move(waitingText)), keys(timeline) {
     link = std::make_unique<PeerLink>(
         options.role, randomNonce(), [this](std::span<const std::uint8_t> bytes) { this->socket->send(bytes); },
-        realNow());
+        realClock());
+    link->allowAway(options.awayLimit);
 }
 
 NetPlay::~NetPlay() {
@@ -39,17 +62,18 @@ NetPlay::~NetPlay() {
 }
 
 void NetPlay::pump(Nanoseconds timeout) {
-    const Nanoseconds deadline = realNow() + timeout;
+    const Nanoseconds deadline = realClock() + timeout;
     const auto take = [this](const std::vector<std::uint8_t>& bytes) {
-        if (link->received(bytes, realNow()) && options.role == Role::host) socket->tieToLastSender();
+        if (link->received(bytes, realClock()) && options.role == Role::host) socket->tieToLastSender();
     };
     for (bool heard = false;;) {
         while (const auto bytes = socket->receive(0)) {
             take(*bytes);
             heard = true;
         }
-        link->poll(realNow());
-        const Nanoseconds left = deadline - realNow();
+        link->hold(heldNow());
+        link->poll(realClock());
+        const Nanoseconds left = deadline - realClock();
         if (heard || left <= 0 || link->end() || socket->closed()) return;
         // Sends fall due while we wait: wake for them.
         if (const auto bytes = socket->receive(std::min(left, PeerLink::sendInterval))) {
@@ -61,6 +85,7 @@ void NetPlay::pump(Nanoseconds timeout) {
 
 std::optional<EndReason> NetPlay::linkEnd() const {
     if (link->end()) return link->end();
+    if (gaveUp) return EndReason::gaveUp;
     const bool saidGoodbye = link->lockstep() && link->lockstep()->peerHasLeft();
     if (socket->closed() && !saidGoodbye) return EndReason::peerLeft;
     return std::nullopt;
@@ -70,9 +95,9 @@ bool NetPlay::waitForStart(Nanoseconds timeout) {
     pump(timeout);
     if (!ended) ended = linkEnd();
     const std::optional<Nanoseconds> start = link->startAt();
-    if (ended || !start || realNow() < *start) return false;
+    if (ended || !start || realClock() < *start) return false;
     running = true;
-    startedAt = realNow();
+    startedAt = realClock();
     return true;
 }
 
@@ -83,16 +108,16 @@ std::string NetPlay::waitingText() const {
 
 Nanoseconds NetPlay::callTimeLeft() const {
     if (options.role == Role::host || link->connected()) return 0;
-    return std::max<Nanoseconds>(link->callEndsAt() - realNow(), 0);
+    return std::max<Nanoseconds>(link->callEndsAt() - realClock(), 0);
 }
 
 void NetPlay::typed(Keystroke key) {
-    if (running) link->lockstep()->typeLocal(key, now());
+    if (running) link->lockstep()->typeLocal(key, programClock());
 }
 
 bool NetPlay::keysOnTheWay() const {
     // A keystroke enters at the first advance that reaches its stamp.
-    return running && link->lockstep()->localKeyCount() > 0 && link->lockstep()->lastLocalKeyAt() > now();
+    return running && link->lockstep()->localKeyCount() > 0 && link->lockstep()->lastLocalKeyAt() > programClock();
 }
 
 void NetPlay::release() {
@@ -105,7 +130,7 @@ void NetPlay::release() {
 
 void NetPlay::checkpoint(Nanoseconds now) {
     while (now >= Nanoseconds{checkpoints + 1} * checkpointInterval) {
-        runningSum = foldPicture(runningSum, visiblePicture());
+        runningSum = foldPicture(runningSum, around.visiblePage());
         link->localCheckpoint(++checkpoints, runningSum);
     }
 }
@@ -115,7 +140,7 @@ void NetPlay::lookAt(Nanoseconds now, Nanoseconds dueAt) {
     Lockstep& steps = *link->lockstep();
     if (now >= steps.knownUntil()) {
         // Only the part of the wait past the moment's due time holds the program back.
-        stallFrom = std::max(realNow(), dueAt);
+        stallFrom = std::max(realClock(), dueAt);
         while (now >= steps.knownUntil()) {
             stopIfEnded();
             if (link->peerFinished()) stop(EndReason::peerLeft);
@@ -123,7 +148,7 @@ void NetPlay::lookAt(Nanoseconds now, Nanoseconds dueAt) {
             link->localClock(now);
             pump(pollInterval);
             release();
-            blockedWork(std::max<Nanoseconds>(realNow() - *stallFrom, 0));
+            blockedWork(std::max<Nanoseconds>(realClock() - *stallFrom, 0));
         }
         noteStall();
         // The keys just learnt that are due now enter at this same advance.
@@ -138,25 +163,28 @@ void NetPlay::service() {
         return;
     }
     Lockstep& steps = *link->lockstep();
-    steps.localClockAt(now());
-    link->localClock(now());
+    steps.localClockAt(programClock());
+    link->localClock(programClock());
     pump(0);
     release();
     stopIfEnded();
     // Waiting for a key, the program would never reach the end of what is known.
-    if (link->peerFinished() && now() >= runLimit()) stop(EndReason::peerLeft);
+    if (link->peerFinished() && programClock() >= runLimit()) stop(EndReason::peerLeft);
 }
 
 void NetPlay::idle(Nanoseconds timeout) {
     pump(timeout);
-    if (running) release();
+    if (!running) return;
+    release();
+    // Idle at the end of what is known, the host is held up by the peer.
+    if (now() >= runLimit()) blockedWork(0);
 }
 
 Nanoseconds NetPlay::runLimit() const { return running ? link->lockstep()->knownUntil() - 1 : 0; }
 
 void NetPlay::noteStall() {
     if (!stallFrom) return;
-    longestStallSeen = std::max(longestStallSeen, realNow() - *stallFrom);
+    longestStallSeen = std::max(longestStallSeen, realClock() - *stallFrom);
     stallFrom.reset();
 }
 
@@ -177,7 +205,10 @@ std::string NetPlay::endText() const {
     case EndReason::peerLeft:
         if (socket->closed() && !socket->closedText().empty()) return socket->closedText();
         return "The other player left the match.";
-    case EndReason::peerSilent: return "The other machine has not answered for 5 seconds.";
+    case EndReason::peerSilent:
+        return "The other machine has not answered for " + std::to_string(link->awayAllowed() / nsPerSecond) +
+               " seconds.";
+    case EndReason::gaveUp: return "You stopped waiting for the other player.";
     case EndReason::peerRefused:
         return "The other machine's packets break the rules: " + std::to_string(link->refusedInARow()) +
                " refused in 5 seconds, none taken.";
@@ -192,6 +223,16 @@ std::string NetPlay::endText() const {
     return {};
 }
 
+std::string NetPlay::awayText() const {
+    constexpr const char* giveUpWord = " Esc: stop waiting.";
+    if (link->peerHeld()) return std::string("Your friend's page is in the background: the match waits for them.") + giveUpWord;
+    const Nanoseconds silent = link->silentFor(realClock());
+    if (silent >= awayNoticeAfter) {
+        return "Waiting for your friend: " + minutesAndSeconds(link->awayAllowed() - silent) + " left." + giveUpWord;
+    }
+    return {};
+}
+
 std::string NetPlay::statusText() const {
     const std::string player = options.role == Role::host ? "player 1" : "player 2";
     const Nanoseconds roundTrip = link->roundTrip();
@@ -201,7 +242,7 @@ std::string NetPlay::statusText() const {
 
 std::string NetPlay::summary() const {
     const LinkStats& stats = link->stats();
-    const Nanoseconds span = std::max<Nanoseconds>(realNow() - startedAt, nsPerMs);
+    const Nanoseconds span = std::max<Nanoseconds>(realClock() - startedAt, nsPerMs);
     const auto perSecond = [span](std::uint64_t bytes) {
         return std::to_string(bytes * nsPerSecond / static_cast<std::uint64_t>(span));
     };

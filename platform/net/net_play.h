@@ -22,6 +22,22 @@
 
 namespace platform::net {
 
+// What a session reads besides its datagrams: the real time its waits, its
+// pace and its silence count run on, and the program it plays beside (its
+// clock and its visible page). A host's are the steady clock and the
+// machine (hostSurroundings); a scenario test's, a loopback network's
+// virtual clock and a program of its own (platform/net/loopback.h).
+class Surroundings {
+public:
+    virtual Nanoseconds realTime() const = 0;
+    virtual Nanoseconds programClock() const = 0;
+    virtual Picture visiblePage() const = 0;
+
+protected:
+    ~Surroundings() = default;
+};
+const Surroundings& hostSurroundings();
+
 class NetPlay final : public ClockPartner {
 public:
     // Opens the way to the peer that the options ask for (transportFor);
@@ -30,7 +46,8 @@ public:
     // Over datagrams opened elsewhere (a browser's data channel), which
     // already reach the peer; `waiting`: what the host says until the start.
     static std::unique_ptr<NetPlay> over(const NetOptions& options, std::unique_ptr<Datagrams> datagrams,
-                                         KeyTimeline& keys, std::string waiting);
+                                         KeyTimeline& keys, std::string waiting,
+                                         const Surroundings& around = hostSurroundings());
     // Says goodbye to a peer still there.
     ~NetPlay();
     NetPlay(const NetPlay&) = delete;
@@ -53,7 +70,21 @@ public:
     // What the host does while the program waits on the peer (its events,
     // and a word once the wait is long): given how long the program has
     // been held past its pace.
-    void whileBlocked(std::function<void(Nanoseconds)> work) { blockedWork = std::move(work); }
+    // Each host part that asks gets its turn, the first first.
+    void whileBlocked(std::function<void(Nanoseconds)> work) {
+        blockedWork = [before = std::move(blockedWork), work = std::move(work)](Nanoseconds stalledFor) {
+            before(stalledFor);
+            work(stalledFor);
+        };
+    }
+    // When the host holds the program (a hidden page): the peer is told so
+    // in every packet while `held` says yes.
+    void heldWhen(std::function<bool()> held) { heldNow = std::move(held); }
+    // What the player here reads while the program waits on the other
+    // side; empty while the wait is a moment's.
+    std::string awayText() const;
+    // The player here stops waiting for the other: the match ends at once.
+    void giveUp() { gaveUp = true; }
     // The network's work for at most `timeout` of real time (a host with
     // nothing else to do meanwhile).
     void idle(Nanoseconds timeout);
@@ -78,7 +109,10 @@ public:
     std::string summary() const;
 
 private:
-    NetPlay(const NetOptions& options, std::unique_ptr<Datagrams> datagrams, KeyTimeline& keys, std::string waiting);
+    NetPlay(const NetOptions& options, std::unique_ptr<Datagrams> datagrams, KeyTimeline& keys, std::string waiting,
+            const Surroundings& around);
+    Nanoseconds realClock() const { return around.realTime(); }
+    Nanoseconds programClock() const { return around.programClock(); }
     // Receives for at most `timeout`, then sends what is due.
     void pump(Nanoseconds timeout);
     void release();
@@ -91,6 +125,7 @@ private:
     // without a goodbye.
     std::optional<EndReason> linkEnd() const;
 
+    const Surroundings& around;
     NetOptions options;
     std::unique_ptr<Datagrams> socket;
     std::string waiting;
@@ -98,6 +133,8 @@ private:
     KeyTimeline& keys;
     std::optional<EndReason> ended;
     std::function<void(Nanoseconds)> blockedWork = [](Nanoseconds) {};
+    std::function<bool()> heldNow = [] { return false; };
+    bool gaveUp = false;
     Nanoseconds startedAt = 0;  // real time
     bool running = false;
     // The next advance that needs more than a glance: a checkpoint or the

@@ -22,6 +22,7 @@ std::string refusalText(LobbyRefusal reason) {
     case LobbyRefusal::tooFast: return "The lobby has had too many rooms from this address: try again in a minute.";
     case LobbyRefusal::tooManyRooms: return "This address has too many rooms waiting at the lobby.";
     case LobbyRefusal::busy: return "The lobby is full: try again later.";
+    case LobbyRefusal::unavailable: return "The lobby cannot reach its rooms just now: try again in a moment.";
     }
     return "The lobby refused.";
 }

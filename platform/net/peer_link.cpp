@@ -8,7 +8,6 @@ namespace platform::net {
 
 namespace {
 
-constexpr Nanoseconds nsPerMs = 1'000'000;
 constexpr Nanoseconds longestRoundTrip = 10'000 * nsPerMs;
 constexpr std::size_t offsetsKept = 50;
 constexpr Nanoseconds leadTolerated = 2 * nsPerMs;
@@ -36,6 +35,7 @@ bool PeerLink::received(std::span<const std::uint8_t> datagram, Nanoseconds real
     ++counts.packetsReceived;
     counts.bytesReceived += datagram.size();
     if (ended) return false;
+    lifeShownAt = realNow;
     const std::optional<Message> message = decode(datagram);
     const Verdict verdict = message ? std::visit([&](const auto& body) { return judge(*message, body, realNow); },
                                                  message->body)
@@ -44,7 +44,9 @@ bool PeerLink::received(std::span<const std::uint8_t> datagram, Nanoseconds real
     if (verdict == Verdict::malformed || verdict == Verdict::refused) ++counts.malformed;
     if (verdict == Verdict::refused) ++refusedSinceValid;
     if (verdict != Verdict::valid) return false;
-    lastValidAt = realNow;
+    // Back from a silence: it hears from us at once.
+    if (realNow - lastValidAt > quietAfter) nextSendAt = std::min(nextSendAt, realNow);
+    lastValidAt = std::max(lastValidAt, lifeShownAt);
     refusedSinceValid = 0;
     return true;
 }
@@ -53,12 +55,11 @@ PeerLink::Verdict PeerLink::judge(const Message&, const Welcome& welcome, Nanose
     if (role != Role::join || welcome.secret.joiner != secret.joiner || welcome.secret.host == 0) {
         return Verdict::malformed;
     }
-    if (phase == Phase::calling) {
-        secret.host = welcome.secret.host;
-        phase = Phase::measuring;
-        nextSendAt = 0;
-    }
-    return welcome.secret == secret ? Verdict::valid : Verdict::malformed;
+    if (phase != Phase::calling) return welcome.secret == secret ? Verdict::answered : Verdict::malformed;
+    secret.host = welcome.secret.host;
+    phase = Phase::measuring;
+    nextSendAt = 0;
+    return Verdict::valid;
 }
 
 PeerLink::Verdict PeerLink::judge(const Message& message, const Refuse& refuse, Nanoseconds) {
@@ -72,9 +73,11 @@ PeerLink::Verdict PeerLink::judge(const Message& message, const Refuse& refuse, 
 
 PeerLink::Verdict PeerLink::judge(const Message&, const Goodbye& goodbye, Nanoseconds) {
     if (!connected() || goodbye.secret != secret) return Verdict::malformed;
-    if (steps && !steps->acceptPeerLeft(goodbye.keyCount, goodbye.horizon)) return Verdict::refused;
+    // A peer whose program never started has no keys and no horizon to leave us.
+    const bool beforeItsStart = !peerStarted && goodbye.keyCount == 0 && goodbye.horizon == 0;
+    if (steps && !beforeItsStart && !steps->acceptPeerLeft(goodbye.keyCount, goodbye.horizon)) return Verdict::refused;
     if (goodbye.reason == GoodbyeReason::desync) ended = EndReason::desync;
-    if (!steps) ended = EndReason::peerLeft;
+    if (!steps || beforeItsStart) ended = EndReason::peerLeft;
     return Verdict::valid;
 }
 
@@ -84,7 +87,7 @@ PeerLink::Verdict PeerLink::judge(const Message& message, const Hello& hello, Na
         // The joiner we took calls again when our welcome was lost.
         if (message.version != netVersion || hello.joiner != secret.joiner) return Verdict::malformed;
         transmit({netVersion, Welcome{secret}});
-        return Verdict::valid;
+        return Verdict::answered;
     }
     // Still waiting: every caller is answered, none is taken before its
     // data shows that it heard us, and another version is told so and the
@@ -143,7 +146,9 @@ PeerLink::Verdict PeerLink::judgeSessionData(const Data& data, Nanoseconds realN
         return Verdict::malformed;
     }
     peerStarted = data.started;
+    peerHolds = data.held;
     peerSequence = data.sequence;
+    dateLife(data, realNow);
     echoUs = data.sentAtUs;
     echoArrivedAt = realNow;
     measure(data, realNow);
@@ -164,6 +169,17 @@ void PeerLink::measure(const Data& data, Nanoseconds realNow) {
     if (role != Role::host || steps) return;
     samples.push_back(sample);
     if (samples.size() >= samplesBeforeStart) begin(inputDelayFor(*std::max_element(samples.begin(), samples.end())), realNow);
+}
+
+void PeerLink::dateLife(const Data& data, Nanoseconds realNow) {
+    // Later data was sent later (echoUs is still the previous data's time): the
+    // microseconds wrap, the difference does not.
+    const Nanoseconds sent = peerSentAt ? *peerSentAt + Nanoseconds{static_cast<std::uint32_t>(data.sentAtUs - echoUs)} * 1000
+                                        : Nanoseconds{data.sentAtUs} * 1000;
+    const Nanoseconds offset = realNow - sent;
+    if (!peerSentAt || offset < leastOffset) leastOffset = offset;
+    peerSentAt = sent;
+    lifeShownAt = std::min(realNow, sent + leastOffset);
 }
 
 void PeerLink::begin(Nanoseconds inputDelay, Nanoseconds realNow) {
@@ -188,14 +204,14 @@ void PeerLink::poll(Nanoseconds realNow) {
         }
         return;
     }
-    if (realNow - lastValidAt > silenceLimit) {
+    if (realNow - lastValidAt > awayLimit) {
         ended = refusedSinceValid > 0 ? EndReason::peerRefused : EndReason::peerSilent;
         return;
     }
     if (realNow >= nextSendAt) {
         judgeLead(realNow);
         sendData(realNow);
-        nextSendAt = realNow + sendInterval;
+        nextSendAt = realNow + (realNow - lastValidAt > quietAfter ? quietSendInterval : sendInterval);
     }
 }
 
@@ -206,6 +222,7 @@ void PeerLink::sendData(Nanoseconds realNow) {
     d.sentAtUs = microseconds(realNow);
     d.echoUs = echoUs;
     d.echoHeldUs = echoUs != 0 ? microseconds(realNow) - microseconds(echoArrivedAt) : 0;
+    d.held = held;
     if (steps) {
         d.started = true;
         d.inputDelayMs = static_cast<std::uint16_t>(steps->inputDelay() / nsPerMs);

@@ -24,11 +24,12 @@ enum class Role { host, join };
 
 enum class EndReason {
     peerLeft,         // the other side closed its program
-    peerSilent,       // nothing valid from it for silenceLimit
-    peerRefused,      // its packets came for silenceLimit, all breaking the rules
+    peerSilent,       // nothing valid from it for the away limit
+    peerRefused,      // its packets came for the away limit, all breaking the rules
     desync,           // the two pictures differ
     versionMismatch,  // the other side runs another version
     noAnswer,         // the joiner's call went unanswered for callLimit
+    gaveUp,           // the player here stopped waiting for the other
 };
 
 struct LinkStats {
@@ -46,7 +47,13 @@ public:
     using Send = std::function<void(std::span<const std::uint8_t>)>;
 
     static constexpr Nanoseconds sendInterval = 10'000'000;
+    // A peer that has said nothing for quietAfter is sent to only every
+    // quietSendInterval: were it stopped, its receive buffer (a few seconds
+    // of packets at the full rate) keeps room for our goodbye.
+    static constexpr Nanoseconds quietAfter = 1'000'000'000;
+    static constexpr Nanoseconds quietSendInterval = 100'000'000;
     static constexpr Nanoseconds callInterval = 100'000'000;
+    // A peer silent this long is gone, unless the session allows longer.
     static constexpr Nanoseconds silenceLimit = 5'000'000'000;
     // A joiner gives up calling after this long: long enough for a friend
     // to start the other program, short enough not to leave one waiting on
@@ -65,6 +72,16 @@ public:
     bool received(std::span<const std::uint8_t> datagram, Nanoseconds realNow);
     // Sends what is due and notices silence.
     void poll(Nanoseconds realNow);
+    // A silent peer ends the session after this long (silenceLimit unless set).
+    void allowAway(Nanoseconds limit) { awayLimit = limit; }
+    Nanoseconds awayAllowed() const { return awayLimit; }
+    // How long nothing valid has come from the peer.
+    Nanoseconds silentFor(Nanoseconds realNow) const { return realNow - lastValidAt; }
+    // Our program is held by its host (a hidden page): the peer is told,
+    // so that it waits with words rather than wonders.
+    void hold(bool on) { held = on; }
+    // The peer says its program is held.
+    bool peerHeld() const { return peerHolds; }
 
     // The peer answered (host: a valid call came; join: the host answered).
     bool connected() const { return phase != Phase::calling; }
@@ -103,7 +120,8 @@ private:
     enum class Phase { calling, measuring, running };
 
     // refused: the session's own packet, breaking its rules; answered: a
-    // call answered, not yet taken.
+    // call answered, not yet taken, or a handshake said again once it is
+    // over, which anyone who saw it could replay: no sign of the peer's life.
     enum class Verdict { valid, stale, malformed, refused, answered };
 
     void transmit(const Message& message);
@@ -116,6 +134,7 @@ private:
     Verdict judge(const Message& message, const Goodbye& goodbye, Nanoseconds realNow);
     Verdict judgeSessionData(const Data& data, Nanoseconds realNow);
     void measure(const Data& data, Nanoseconds realNow);
+    void dateLife(const Data& data, Nanoseconds realNow);
     void begin(Nanoseconds inputDelay, Nanoseconds realNow);
     std::uint32_t microseconds(Nanoseconds realNow) const;
 
@@ -136,7 +155,19 @@ private:
     Nanoseconds lastPeerClock = 0;
     bool peerStarted = false;
     Nanoseconds nextSendAt = 0;
+    // When the peer last showed life, in our real time: when it sent its
+    // latest valid packet, so that packets read late (a backlog after this
+    // program was stopped) are not taken for life now.
     Nanoseconds lastValidAt;
+    Nanoseconds awayLimit = silenceLimit;
+    bool held = false;
+    bool peerHolds = false;
+    Nanoseconds lifeShownAt = 0;  // that of the packet being judged
+    // The peer's sending time of its latest data, unwrapped; our real time
+    // minus it, the least seen: the offset between the two clocks plus the
+    // quickest way over.
+    std::optional<Nanoseconds> peerSentAt;
+    Nanoseconds leastOffset = 0;
     std::uint32_t echoUs = 0;
     Nanoseconds echoArrivedAt = 0;
     std::vector<Nanoseconds> samples;  // round trips before the start

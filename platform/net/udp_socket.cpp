@@ -172,7 +172,7 @@ std::string endpointText(const Endpoint& endpoint) {
     if (address->sa_family == AF_INET6 && endpoint.size() >= sizeof(sockaddr_in6)) {
         const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
         ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
-        return "[" + std::string(text) + "]:" + std::to_string(ntohs(v6->sin6_port));
+        return std::string("[") + text + "]:" + std::to_string(ntohs(v6->sin6_port));
     }
     return "?";
 }

@@ -58,7 +58,7 @@ void putData(ByteWriter& out, const Data& d) {
     out.put(d.sentAtUs, 4);
     out.put(d.echoUs, 4);
     out.put(d.echoHeldUs, 4);
-    out.put(d.started ? 1 : 0, 1);
+    out.put((d.started ? 1 : 0) | (d.held ? 2 : 0), 1);
     out.put(d.inputDelayMs, 2);
     putTime(out, d.clock);
     putTime(out, d.horizon);
@@ -83,9 +83,10 @@ std::optional<Data> getData(ByteReader& in, std::size_t size) {
     d.sentAtUs = static_cast<std::uint32_t>(in.get(4));
     d.echoUs = static_cast<std::uint32_t>(in.get(4));
     d.echoHeldUs = static_cast<std::uint32_t>(in.get(4));
-    const std::uint64_t started = in.get(1);
-    if (started > 1) return std::nullopt;
-    d.started = started == 1;
+    const std::uint64_t state = in.get(1);
+    if (state > 3) return std::nullopt;
+    d.started = (state & 1) != 0;
+    d.held = (state & 2) != 0;
     d.inputDelayMs = static_cast<std::uint16_t>(in.get(2));
     if (!getTime(in, d.clock) || !getTime(in, d.horizon)) return std::nullopt;
     d.keyCount = static_cast<std::uint32_t>(in.get(4));

@@ -26,7 +26,7 @@ namespace platform::net {
 
 // Raised whenever the wire or the game's behaviour changes: two programs
 // of different versions cannot play the same match.
-constexpr std::uint16_t netVersion = 3;
+constexpr std::uint16_t netVersion = 4;
 
 constexpr std::size_t maxDatagram = 512;
 constexpr std::size_t maxKeysPerPacket = 32;
@@ -72,6 +72,7 @@ struct Data {
     std::uint32_t echoUs = 0;      // sentAtUs of the latest packet received
     std::uint32_t echoHeldUs = 0;  // how long ago that packet arrived
     bool started = false;          // the sender's program runs
+    bool held = false;             // ... or would, but its host holds it (a hidden page)
     std::uint16_t inputDelayMs = 0;  // set by the host once it starts
     Nanoseconds clock = 0;         // sender's virtual clock
     // The sender will never send a key stamped earlier than this...

@@ -1,8 +1,8 @@
 // Reading the options the hosts share.
 #include "platform/options/host_options.h"
 
-#include "platform/realtime/session_recorder.h"
 #include "platform/files/refusal.h"
+#include "platform/scripts/recording_writer.h"
 
 namespace platform {
 
@@ -52,6 +52,10 @@ OptionRead readHostOption(const std::vector<std::string>& args, std::size_t& at,
     }
     if (flag == "--record-all" && offered.recordAll) {
         options.recordTo = defaultRecordingPath();
+        if (options.recordTo.empty()) {
+            error = "--record-all: no folder to record in (no XDG_STATE_HOME and no home folder)";
+            return OptionRead::refused;
+        }
         ++at;
         ++options.sessions;
         return OptionRead::read;

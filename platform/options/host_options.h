@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/session/bot_option.h"
-#include "platform/session/computer_option.h"
 #include "platform/net/net_options.h"
+#include "platform/scripts/bot_option.h"
+#include "platform/scripts/computer_option.h"
 
 namespace platform {
 

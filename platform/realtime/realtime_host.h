@@ -8,11 +8,11 @@
 
 #include <string>
 
+#include "platform/display/frame_latch.h"
 #include "platform/machine/host.h"
 #include "platform/realtime/clock_partner.h"
-#include "platform/realtime/frame_latch.h"
+#include "platform/realtime/host_keys.h"
 #include "platform/realtime/pacer.h"
-#include "platform/realtime/session_keys.h"
 
 namespace platform {
 
@@ -25,7 +25,7 @@ public:
     void displayModeChanged() final;
 
 protected:
-    explicit RealtimeHost(KeySession session) : keys(session) {}
+    explicit RealtimeHost(RecordOrReplay keyUse) : keys(keyUse) {}
 
     // Real work happens this often at most, in virtual time, besides retraces.
     static constexpr Nanoseconds workInterval = 2'000'000;
@@ -54,7 +54,7 @@ protected:
     Pacer pacer;
     // Every keystroke heard enters the buffer through it, at a point a
     // recording can name.
-    SessionKeys keys;
+    HostKeys keys;
 
 private:
     void work(Nanoseconds now);

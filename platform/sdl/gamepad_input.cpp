@@ -1,28 +1,31 @@
-// Controller events to pad controls.
+// Controller events to pad controls, through the bindings by place.
 #include "platform/sdl/gamepad_input.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
+#include "platform/input/pad_buttons.h"
+
 namespace platform {
 
 namespace {
 
-using Control = PadSteering::Control;
-
-std::optional<Control> controlOf(std::uint8_t button) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Control::left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Control::right;
-    case SDL_CONTROLLER_BUTTON_A: return Control::south;
-    case SDL_CONTROLLER_BUTTON_B: return Control::east;
-    case SDL_CONTROLLER_BUTTON_START: return Control::start;
-    default: return std::nullopt;
-    }
-}
+// SDL's game controllers' buttons by their place.
+constexpr PadDeviceButton gameControllerButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, PadButton::south},
+    {SDL_CONTROLLER_BUTTON_B, PadButton::east},
+    {SDL_CONTROLLER_BUTTON_X, PadButton::west},
+    {SDL_CONTROLLER_BUTTON_Y, PadButton::north},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::leftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::rightShoulder},
+    {SDL_CONTROLLER_BUTTON_BACK, PadButton::back},
+    {SDL_CONTROLLER_BUTTON_START, PadButton::start},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::dpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::dpadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::dpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::dpadRight},
+};
 
 SDL_JoystickID idOf(SDL_GameController* controller) {
     return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
@@ -45,7 +48,7 @@ void GamepadInput::handle(const SDL_Event& event, Nanoseconds now) {
     case SDL_CONTROLLERDEVICEREMOVED: removed(event.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-        if (const auto control = controlOf(event.cbutton.button)) {
+        if (const auto control = padControlOf(gameControllerButtons, event.cbutton.button)) {
             steering.control(event.cbutton.which, *control, event.type == SDL_CONTROLLERBUTTONDOWN, now);
         }
         break;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/realtime/pad_steering.h"
+#include "platform/input/pad_steering.h"
 
 namespace platform {
 

@@ -11,8 +11,9 @@
 
 #include "platform/files/refusal.h"
 #include "platform/files/text_lines.h"
+#include "platform/files/user_folders.h"
 #include "platform/files/whole_file.h"
-#include "platform/realtime/steering_keys.h"
+#include "platform/input/steering_keys.h"
 
 namespace platform {
 
@@ -80,10 +81,8 @@ bool parseKeyMap(std::string_view text, KeyMap& map, std::string& why) {
 }
 
 std::string keyMapPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config == '/') return std::string(config) + "/zoltbikes/keys.conf";
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.config/zoltbikes/keys.conf";
+    const std::filesystem::path config = userFolder("XDG_CONFIG_HOME", ".config");
+    return config.empty() ? std::string() : (config / "zoltbikes" / "keys.conf").string();
 }
 
 KeyMap loadKeyMap(const std::string& path) {

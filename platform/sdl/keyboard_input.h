@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/input/typematic.h"
 #include "platform/machine/host.h"
-#include "platform/realtime/typematic.h"
 #include "platform/sdl/key_map_file.h"
 
 namespace platform {

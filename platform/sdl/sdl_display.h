@@ -14,7 +14,7 @@
 
 #include "platform/machine/frame.h"
 
-#include "platform/realtime/picture_scaling.h"
+#include "platform/display/picture_scaling.h"
 
 namespace platform {
 

@@ -29,8 +29,8 @@ SdlLibrary::SdlLibrary() {
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
-SdlHost::SdlHost(KeySession session)
-    : RealtimeHost(session),
+SdlHost::SdlHost(RecordOrReplay keyUse)
+    : RealtimeHost(keyUse),
       keyboard([this](Keystroke stroke) { heard(stroke); }),
       gamepads([this](Keystroke stroke) { heard(stroke); }) {}
 
@@ -44,11 +44,11 @@ void SdlHost::heard(Keystroke stroke) {
     keys.heard(stroke, pacer.virtualAt(realNow()));
 }
 
-std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling, KeySession session) {
-    std::unique_ptr<SdlHost> host(new SdlHost(session));
+std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling, RecordOrReplay keyUse) {
+    std::unique_ptr<SdlHost> host(new SdlHost(keyUse));
     // The window first: without one the program cannot run, and it should
     // say only that.
-    host->display = SdlDisplay::open(scaling, session.replay ? "ZoltBikes (replay)" : "ZoltBikes", whyNot);
+    host->display = SdlDisplay::open(scaling, keyUse.replay ? "ZoltBikes (replay)" : "ZoltBikes", whyNot);
     if (!host->display) return nullptr;
     host->keyboard.remap(loadKeyMap(keyMapPath()));
     host->audio = SdlAudio::open();
@@ -58,7 +58,7 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& whyNot, Scaling scaling, Key
 
 // Only the first run of the program is recorded: after play against another
 // machine ends, the window plays on alone from a fresh start.
-void SdlHost::sessionEnded() { keys.ended(network && network->end()); }
+void SdlHost::programEnded() { keys.ended(network && network->end()); }
 
 // On screen from the retrace's moment on. The program runs ahead of real
 // time between sleeps, so showing the picture when the program gets there

@@ -34,7 +34,7 @@ public:
     // The host with its window open, or null with SDL's reason when no window
     // can be opened.
     static std::unique_ptr<SdlHost> open(std::string& whyNot, Scaling scaling = Scaling::smooth,
-                                         KeySession session = {});
+                                         RecordOrReplay keyUse = {});
     ~SdlHost() override;
 
     void speakerChanged(Nanoseconds at, int hz) override;
@@ -54,12 +54,12 @@ public:
 
     // Ends the recording, if any, once the program has stopped; nothing
     // after is recorded.
-    void sessionEnded();
+    void programEnded();
     // The player closed the window (or its signal, SIGTERM or SIGINT, came).
     bool closed() const { return keys.stopped(); }
 
 private:
-    explicit SdlHost(KeySession session);
+    explicit SdlHost(RecordOrReplay keyUse);
 
     void retraceDue(Nanoseconds at) override;
     void show(const Frame& frame) override;

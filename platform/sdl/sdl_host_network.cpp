@@ -6,8 +6,8 @@
 #include <cctype>
 #include <iostream>
 
+#include "platform/display/notice_picture.h"
 #include "platform/net/udp_socket.h"
-#include "platform/realtime/notice_picture.h"
 #include "platform/realtime/real_clock.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -49,7 +49,8 @@ std::vector<std::string> waitingLines(const net::NetOptions& options, const net:
         lines.push_back("Waiting for player 2");
         lines.push_back("Listening on UDP port " + std::to_string(network.netOptions().port) + ".");
         const std::vector<std::string> addresses = net::localAddresses(3);
-        const std::string port = network.netOptions().port == net::defaultPort ? "" : ":" + std::to_string(network.netOptions().port);
+        const std::string port =
+            network.netOptions().port == net::defaultPort ? "" : std::string(":") + std::to_string(network.netOptions().port);
         if (!addresses.empty()) {
             std::string line = "This machine:";
             for (const std::string& address : addresses) line += " " + address;

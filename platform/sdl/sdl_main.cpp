@@ -7,23 +7,24 @@
 #include <stdexcept>
 
 #include "platform/bots/bot_rider.h"
+#include "platform/files/standard_descriptors.h"
 #include "platform/machine/host.h"
-#include "platform/realtime/session_recorder.h"
+#include "platform/scripts/recording.h"
+#include "platform/scripts/recording_writer.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/window_options.h"
-#include "platform/session/recording.h"
 
 namespace platform {
 
 namespace {
 
 // The recorder asked for (null for none), or none having said why not.
-std::optional<std::unique_ptr<SessionRecorder>> openRecorder(const WindowOptions& options, bool announced) {
-    if (options.recordTo.empty()) return std::unique_ptr<SessionRecorder>();
+std::optional<std::unique_ptr<RecordingWriter>> openRecorder(const WindowOptions& options, bool announced) {
+    if (options.recordTo.empty()) return std::unique_ptr<RecordingWriter>();
     try {
         std::vector<int> botPlayers;
         for (const BotRequest& bot : options.botRiders) botPlayers.push_back(bot.player);
-        auto recorder = std::make_unique<SessionRecorder>(options.recordTo, options.given, options.computerRiders, botPlayers);
+        auto recorder = std::make_unique<RecordingWriter>(options.recordTo, options.given, options.computerRiders, botPlayers);
         if (announced) std::cerr << "zoltbikes: recording to " << recorder->path().string() << '\n';
         return recorder;
     } catch (const std::runtime_error& failed) {
@@ -38,7 +39,7 @@ std::optional<std::unique_ptr<SessionRecorder>> openRecorder(const WindowOptions
 // a match keeps nothing. The exit code when the program is over; none when
 // it goes on at the title, on this keyboard alone.
 std::optional<int> playAgainstAnotherMachine(SdlHost& host, const net::NetOptions& options,
-                                             const std::function<void()>& play, SessionRecorder* bugReport) {
+                                             const std::function<void()>& play, RecordingWriter* bugReport) {
     std::string whyNot;
     std::optional<int> code;
     bool played = false;
@@ -62,7 +63,7 @@ std::optional<int> playAgainstAnotherMachine(SdlHost& host, const net::NetOption
         case SdlHost::NetworkStart::started:
             played = true;
             code = runProgram(host, play);
-            host.sessionEnded();
+            host.programEnded();
             break;
         }
         end = host.leaveNetworkPlay(played && bugReport ? bugReport->path() : std::filesystem::path());
@@ -79,6 +80,7 @@ std::optional<int> playAgainstAnotherMachine(SdlHost& host, const net::NetOption
 }  // namespace
 
 int runOnHost(int argc, char** argv, void (*entry)()) {
+    openClosedStandardDescriptors();
     std::string error;
     std::optional<WindowOptions> options = parseWindowOptions({argv + 1, argv + argc}, error);
     if (!options) {
@@ -102,10 +104,10 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
     }
     // Against another machine a match is always recorded, and kept for a bug
     // report should the two machines part.
-    WindowOptions session = *options;
-    const bool recordForBugReport = session.network && session.recordTo.empty();
-    if (recordForBugReport) session.recordTo = defaultRecordingPath();
-    const std::optional<std::unique_ptr<SessionRecorder>> recorder = openRecorder(session, !recordForBugReport);
+    WindowOptions run = *options;
+    const bool recordForBugReport = run.network && run.recordTo.empty();
+    if (recordForBugReport) run.recordTo = defaultRecordingPath();
+    const std::optional<std::unique_ptr<RecordingWriter>> recorder = openRecorder(run, !recordForBugReport);
     if (!recorder) return 2;
     std::string whyNot;
     const std::unique_ptr<SdlHost> host =
@@ -129,12 +131,12 @@ int runOnHost(int argc, char** argv, void (*entry)()) {
         entry();
     };
     if (options->network) {
-        SessionRecorder* bugReport = recordForBugReport ? recorder->get() : nullptr;
+        RecordingWriter* bugReport = recordForBugReport ? recorder->get() : nullptr;
         if (const auto code = playAgainstAnotherMachine(*host, *options->network, play, bugReport)) return *code;
     }
     const int code = runProgram(*host, play);
     observeBotKeys({});
-    host->sessionEnded();
+    host->programEnded();
     return code;
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/picture_scaling.h"
 #include "platform/options/host_options.h"
-#include "platform/realtime/picture_scaling.h"
 
 namespace platform {
 

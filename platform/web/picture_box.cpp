@@ -1,8 +1,8 @@
 // Where the page puts the picture in its screen's box, by the window's own
-// rules (platform/realtime/picture_scaling.h), in device pixels.
+// rules (platform/display/picture_scaling.h), in device pixels.
 #include <emscripten/emscripten.h>
 
-#include "platform/realtime/picture_scaling.h"
+#include "platform/display/picture_scaling.h"
 
 // x, y, width and height, left where the page reads them after each call.
 extern "C" EMSCRIPTEN_KEEPALIVE const int* zolt_picture_box(int integer, int pictureWidth, int pictureHeight, int width,

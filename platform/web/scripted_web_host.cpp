@@ -9,7 +9,7 @@
 
 namespace platform {
 
-ScriptedWebHost::ScriptedWebHost(std::string_view script, bool keysTyped) : HeadlessHost(script) {
+ScriptedWebHost::ScriptedWebHost(std::string_view script, bool keysTyped) : HeadlessHost(std::string(script)) {
     lastYieldAt = realNow();
     if (!keysTyped) return;
     keyboard.emplace([this](Keystroke stroke) {
@@ -21,6 +21,9 @@ ScriptedWebHost::ScriptedWebHost(std::string_view script, bool keysTyped) : Head
 void ScriptedWebHost::clockAdvanced(Nanoseconds now) {
     HeadlessHost::clockAdvanced(now);
     if (realNow() - lastYieldAt < longestBusy) return;
+    // A hidden page holds its program, as a live one does; the other page
+    // hears from this one meanwhile.
+    while (network && browser::pageHidden()) network->idle(nsPerSecond);
     if (latch.latch()) display.show(latch.frame());
     browser::sleepFor(0, now);
     lastYieldAt = realNow();
@@ -29,6 +32,8 @@ void ScriptedWebHost::clockAdvanced(Nanoseconds now) {
 void ScriptedWebHost::typeKeys(const std::vector<Keystroke>& keys) {
     if (!keyboard) return HeadlessHost::typeKeys(keys);
     typed.clear();
+    // The person at the keys sees what the program has drawn by now.
+    if (latch.latch()) display.show(latch.frame());
     browser::keysWanted(static_cast<int>(keys.size()));
     while (typed.size() < keys.size()) {
         // The other page hears from this one meanwhile, or it would think it gone.

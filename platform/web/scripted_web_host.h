@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/frame_latch.h"
 #include "platform/headless/headless_host.h"
 #include "platform/net/net_play.h"
-#include "platform/realtime/frame_latch.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_keyboard.h"
 

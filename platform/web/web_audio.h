@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/tone_synth.h"
+#include "platform/audio/tone_timeline.h"
 #include "platform/machine/host.h"
-#include "platform/realtime/tone_synth.h"
-#include "platform/realtime/tone_timeline.h"
 
 namespace platform {
 

@@ -5,9 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/display/notice_picture.h"
 #include "platform/headless/net_script_session.h"
 #include "platform/machine/key_timeline.h"
-#include "platform/realtime/notice_picture.h"
+#include "platform/web/browser.h"
 #include "platform/web/peer_channel.h"
 
 namespace platform {
@@ -19,12 +20,16 @@ constexpr Nanoseconds endNoticeSpan = 4 * nsPerSecond;
 net::NetOptions optionsOf(int player) {
     net::NetOptions options;
     options.role = player == 1 ? net::Role::host : net::Role::join;
+    options.awayLimit = friendAwayLimit;
     return options;
 }
 
 std::unique_ptr<net::NetPlay> sessionWithFriend(int player, KeyTimeline& keys) {
-    return net::NetPlay::over(optionsOf(player), std::make_unique<PeerChannel>(), keys,
-                              "Starting the match with the other page");
+    auto network = net::NetPlay::over(optionsOf(player), std::make_unique<PeerChannel>(), keys,
+                                      "Starting the match with the other page");
+    // A hidden page holds its program (WebHost, ScriptedWebHost).
+    network->heldWhen(browser::pageHidden);
+    return network;
 }
 
 }  // namespace
@@ -42,7 +47,7 @@ std::optional<int> playAgainstFriend(WebHost& host, int player, const std::funct
     if (!network->end()) {
         host.startPacing();
         code = runProgram(host, play);
-        host.sessionEnded();
+        host.programEnded();
     }
     std::fprintf(stderr, "zoltbikes: %s\n", network->summary().c_str());
     if (network->end()) {
@@ -60,6 +65,10 @@ int playScriptAgainstFriend(ScriptedWebHost& host, int player, const std::string
     attachKeyTimeline(&keys);
     const std::unique_ptr<net::NetPlay> network = sessionWithFriend(player, keys);
     host.playAgainst(network.get());
+    std::string said;
+    network->whileBlocked([&network, &said](Nanoseconds) {
+        if (const std::string text = network->awayText(); text != said) tellPageStatus(said = text);
+    });
     const int code = playScriptAgainstPeer(host, *network, keys, {recordTo, "--friend " + std::to_string(player)},
                                            entry);
     host.playAgainst(nullptr);

@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// How long a match waits for a friend whose page went silent (a locked
+// phone, a lost network) before it ends.
+constexpr Nanoseconds friendAwayLimit = 120 * nsPerSecond;
+
 // A live match as `player` (1 or 2). The exit code when the program is
 // over; none when it goes on at the title, on this keyboard alone.
 std::optional<int> playAgainstFriend(WebHost& host, int player, const std::function<void()>& play);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/display/notice_picture.h"
+#include "platform/machine/key_codes.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/palette.h"
 #include "platform/realtime/real_clock.h"
@@ -21,13 +23,16 @@ void CanvasDisplay::show(const Frame& frame) {
     browser::present(rgba.data(), frame.pixels.empty() ? 0 : frame.width, frame.height);
 }
 
-WebHost::WebHost(KeySession session)
-    : RealtimeHost(session), keyboard([this](Keystroke stroke) { heard(stroke); }) {
+WebHost::WebHost(RecordOrReplay keyUse)
+    : RealtimeHost(keyUse), keyboard([this](Keystroke stroke) { heard(stroke); }) {
     pacer.anchor(0, realNow());
     lastYieldAt = realNow();
 }
 
 void WebHost::heard(Keystroke stroke) {
+    // Esc while the match waits for the other page gives up the wait, and
+    // is no key of the match.
+    if (network && !waitShown.empty() && stroke.code == escapeKey) return network->giveUp();
     if (network) network->typed(stroke);
     else keys.heard(stroke, pacer.virtualAt(realNow()));
 }
@@ -41,6 +46,7 @@ void WebHost::playAgainst(net::NetPlay* session) {
         network->whileBlocked([this](Nanoseconds) {
             keyboard.repeatsDue(realNow());
             audio.pump();
+            sayWhyWaiting(network->awayText());
         });
     }
     if (!network) keys.timeline().clear();
@@ -53,7 +59,19 @@ void WebHost::showFor(const Frame& picture, Nanoseconds span) {
     for (const Nanoseconds end = realNow() + span; realNow() < end;) yieldFor(end - realNow());
 }
 
+// The picture stands still while the match waits for the other page: the
+// player reads why, and how to stop waiting.
+void WebHost::sayWhyWaiting(const std::string& text) {
+    if (text == waitShown) return;
+    waitShown = text;
+    display.show(text.empty() ? latchedFrame() : noticePicture({"Waiting for your friend", text}));
+    tellPageStatus(text.empty() ? network->statusText() : text);
+}
+
 void WebHost::partnerServiced() {
+    // Waiting for a key, the clock stands where the other page lets it.
+    const bool heldUp = waitingForKey() && pacer.virtualAt(realNow()) - network->runLimit() >= heldUpAfter;
+    sayWhyWaiting(heldUp ? network->awayText() : std::string());
     if (realNow() < nextStatusAt) return;
     tellPageStatus(network->statusText());
     nextStatusAt = realNow() + statusInterval;
@@ -98,7 +116,9 @@ void WebHost::sleepUntil(Nanoseconds until) {
 bool WebHost::holdWhileHidden() {
     if (!browser::pageHidden()) return false;
     keyboard.releaseAll();
-    while (browser::pageHidden()) yieldFor(hiddenWake);
+    // Against another page the session goes on meanwhile, saying that this
+    // one is held.
+    while (browser::pageHidden()) network ? network->idle(hiddenWake) : yieldFor(hiddenWake);
     return true;
 }
 

@@ -25,12 +25,12 @@ private:
 
 class WebHost final : public RealtimeHost {
 public:
-    explicit WebHost(KeySession session = {});
+    explicit WebHost(RecordOrReplay keyUse = {});
 
     void speakerChanged(Nanoseconds at, int hz) override;
 
     // Ends the recording, if any, once the program has stopped.
-    void sessionEnded() { keys.ended(network && network->end()); }
+    void programEnded() { keys.ended(network && network->end()); }
     // Ends the recording while the program goes on (its replay stops there).
     void recordingStopped() { keys.ended(true); }
 
@@ -48,6 +48,8 @@ private:
     static constexpr Nanoseconds longestBusy = 16'000'000;
     // The page's words on a match against another page are brought up to date this often.
     static constexpr Nanoseconds statusInterval = 1'000'000'000;
+    // Held up this long by the other page, the program may have to say why.
+    static constexpr Nanoseconds heldUpAfter = 400'000'000;
     // A hidden page is looked at again this often.
     static constexpr Nanoseconds hiddenWake = 1'000'000'000;
 
@@ -63,6 +65,7 @@ private:
     void sleepUntil(Nanoseconds until);
     // Holds the program while the page is hidden; true when it was.
     bool holdWhileHidden();
+    void sayWhyWaiting(const std::string& text);
     Nanoseconds untilNextRepeat(Nanoseconds timeout) const;
     static Nanoseconds soundStep(Nanoseconds timeout);
 
@@ -72,6 +75,7 @@ private:
     Nanoseconds lastYieldAt = 0;
     net::NetPlay* network = nullptr;
     Nanoseconds nextStatusAt = 0;
+    std::string waitShown;  // the words on the picture while it waits for the other page
 };
 
 }  // namespace platform

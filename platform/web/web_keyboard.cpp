@@ -8,6 +8,7 @@
 
 #include "platform/realtime/real_clock.h"
 #include "platform/web/browser.h"
+#include "platform/web/page_calls.h"
 
 namespace platform {
 
@@ -68,13 +69,11 @@ std::optional<Nanoseconds> WebKeyboard::nextRepeatAt() const {
 
 using platform::WebKeyboard;
 
-// The flags of zolt_key, as the page passes them.
-enum KeyFlags { keyDown = 1, keyRepeat = 2, shiftHeld = 4, ctrlHeld = 8, altHeld = 16, metaHeld = 32, capsLockOn = 64 };
-
 extern "C" {
 
 // A key event from the page; 1 when the game reads the key.
 EMSCRIPTEN_KEEPALIVE int zolt_key(const char* id, const char* code, const char* key, int flags) {
+    using enum platform::PageKeyFlag;
     WebKeyboard* keyboard = WebKeyboard::active();
     if (!keyboard) return 0;
     const platform::WebKeyPress press{code, key, (flags & ctrlHeld) != 0, (flags & altHeld) != 0,
@@ -86,20 +85,20 @@ EMSCRIPTEN_KEEPALIVE void zolt_release_keys() {
     if (WebKeyboard* keyboard = WebKeyboard::active()) keyboard->releaseAll();
 }
 
-// What a pad did: 0 plugged in, 1 unplugged, 2 a control (`value` 1 down,
-// 0 up), 3 the left stick moved across (`value` -32768 to 32767). Gives the
-// player the pad plays, 0 for none.
+// What a pad did (PagePadEvent): plugged in, unplugged, a control
+// (PadSteering::Control, `value` 1 down, 0 up), the left stick moved across
+// (`value` -32768 to 32767). Gives the player the pad plays, 0 for none.
 EMSCRIPTEN_KEEPALIVE int zolt_pad(int pad, int event, int control, int value) {
+    using platform::PagePadEvent;
     WebKeyboard* keyboard = WebKeyboard::active();
     if (!keyboard) return 0;
     platform::PadSteering& pads = keyboard->pads();
     const platform::Nanoseconds now = platform::realNow();
-    switch (event) {
-    case 0: pads.attached(pad); break;
-    case 1: pads.detached(pad); break;
-    case 2: pads.control(pad, static_cast<platform::PadSteering::Control>(control), value != 0, now); break;
-    case 3: pads.stick(pad, value, now); break;
-    default: break;
+    switch (static_cast<PagePadEvent>(event)) {
+    case PagePadEvent::attached: pads.attached(pad); break;
+    case PagePadEvent::detached: pads.detached(pad); break;
+    case PagePadEvent::control: pads.control(pad, static_cast<platform::PadSteering::Control>(control), value != 0, now); break;
+    case PagePadEvent::stick: pads.stick(pad, value, now); break;
     }
     return pads.playerOf(pad);
 }

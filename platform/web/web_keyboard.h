@@ -10,9 +10,9 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/input/pad_steering.h"
+#include "platform/input/typematic.h"
 #include "platform/machine/host.h"
-#include "platform/realtime/pad_steering.h"
-#include "platform/realtime/typematic.h"
 #include "platform/web/key_mapping.h"
 
 namespace platform {

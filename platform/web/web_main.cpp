@@ -20,9 +20,9 @@
 #include "platform/machine/computer_riders.h"
 #include "platform/machine/host.h"
 #include "platform/options/host_options.h"
-#include "platform/realtime/session_recorder.h"
-#include "platform/session/computer_option.h"
-#include "platform/session/recording.h"
+#include "platform/scripts/computer_option.h"
+#include "platform/scripts/recording.h"
+#include "platform/scripts/recording_writer.h"
 #include "platform/web/browser.h"
 #include "platform/web/scripted_web_host.h"
 #include "platform/web/web_friend.h"
@@ -35,7 +35,7 @@ namespace {
 constexpr int badUsage = 2;
 
 WebHost* liveHost = nullptr;
-// The page's control may change the riders: a live session alone, not
+// The page's control may change the riders: a live run alone, not
 // replaying, or the test mode with typed keys, playing as a person would.
 bool ridersChoosable = false;
 
@@ -72,11 +72,11 @@ void showUsage() {
                stderr);
 }
 
-// What a live session plays with, made before it starts.
-struct LiveSession {
+// What a live run plays with, made before it starts.
+struct LiveRun {
     std::vector<ComputerRequest> computerRiders;
     std::optional<Recording> replay;
-    std::optional<SessionRecorder> recorder;
+    std::optional<RecordingWriter> recorder;
     int friendPlayer = 0;  // against another page as this player
 };
 
@@ -106,11 +106,11 @@ void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s
     }
 }
 
-// The page records every session into its own file system, for its download
+// The page records every run into its own file system, for its download
 // link, and replays one it was given; false after saying why not. Out of
 // line: Asyncify instruments every frame on the stack while the program runs,
 // and this code, which never yields, is left out of it.
-[[gnu::noinline]] bool prepareLive(int argc, char** argv, LiveSession& session) {
+[[gnu::noinline]] bool prepareLive(int argc, char** argv, LiveRun& live) {
     constexpr OfferedOptions offered{.record = true, .replay = true};
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string given;
@@ -121,7 +121,7 @@ void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s
         // The page's own: the other page's player, once the data channel is
         // open; the address's riders, a wrong one played on without.
         if (args[i] == "--friend" && i + 1 < args.size() && friendPlayer(args[i + 1])) {
-            session.friendPlayer = friendPlayer(args[i + 1]);
+            live.friendPlayer = friendPlayer(args[i + 1]);
             i += 2;
         } else if (args[i] == "--computer" && i + 1 < args.size()) {
             addAddressedRider(args[i + 1], options.computerRiders);
@@ -135,19 +135,19 @@ void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s
         tellPlayer(whyNot);
         return false;
     }
-    session.computerRiders = options.computerRiders;
+    live.computerRiders = options.computerRiders;
     if (!options.replayFrom.empty()) {
-        session.replay = loadRecording(options.replayFrom, whyNot);
-        if (!session.replay) {
+        live.replay = loadRecording(options.replayFrom, whyNot);
+        if (!live.replay) {
             tellPlayer(whyNot);
             return false;
         }
-        session.computerRiders = session.replay->computerRiders;
+        live.computerRiders = live.replay->computerRiders;
     }
-    giveFreshSeeds(session.computerRiders);
+    giveFreshSeeds(live.computerRiders);
     try {
-        if (!options.recordTo.empty() && !session.replay) {
-            session.recorder.emplace(options.recordTo, given, session.computerRiders);
+        if (!options.recordTo.empty() && !live.replay) {
+            live.recorder.emplace(options.recordTo, given, live.computerRiders);
         }
     } catch (const std::runtime_error& failed) {
         tellPlayer(failed.what());  // plays on, unrecorded
@@ -156,22 +156,22 @@ void tellPlayer(const std::string& whyNot) { std::fprintf(stderr, "zoltbikes: %s
 }
 
 int runLive(int argc, char** argv, void (*entry)()) {
-    LiveSession session;
-    if (!prepareLive(argc, argv, session)) return badUsage;
-    WebHost host({session.recorder ? &*session.recorder : nullptr, session.replay ? &*session.replay : nullptr});
+    LiveRun live;
+    if (!prepareLive(argc, argv, live)) return badUsage;
+    WebHost host({live.recorder ? &*live.recorder : nullptr, live.replay ? &*live.replay : nullptr});
     const auto play = [&] {
-        chooseComputerRiders(session.computerRiders);
+        chooseComputerRiders(live.computerRiders);
         entry();
     };
-    if (session.friendPlayer) {
-        if (const auto code = playAgainstFriend(host, session.friendPlayer, play)) return *code;
+    if (live.friendPlayer) {
+        if (const auto code = playAgainstFriend(host, live.friendPlayer, play)) return *code;
     }
     liveHost = &host;
-    ridersChoosable = !session.replay;
+    ridersChoosable = !live.replay;
     const int code = runProgram(host, play);
     liveHost = nullptr;
     ridersChoosable = false;
-    host.sessionEnded();
+    host.programEnded();
     return code;
 }
 

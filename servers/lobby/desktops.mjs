@@ -8,21 +8,20 @@
 import dgram from 'node:dgram';
 import {EventEmitter} from 'node:events';
 import {Bucket} from './buckets.mjs';
-import {protocolVersion} from './messages.mjs';
+import {protocolVersion, refusalReasons} from './messages.mjs';
 
+// BEGIN desktop wire: written from platform/net/lobby_wire.h by ZOLT_UPDATE_GOLDENS=1 ctest -R LobbyRules
 export const wire = {
   version: 1,
   tokenBytes: 8,
-  // Requests are padded to this: no answer to a forged sender is larger
-  // than what the forger sent.
   requestBytes: 32,
   largestPayload: 512,
   types: {
     create: 1, join: 2, poll: 3, relay: 4, leave: 5,
     created: 10, joined: 11, peer: 12, refused: 13, relayed: 14, peerLeft: 15, expired: 16, waiting: 17,
   },
-  reasons: ['unknown-room', 'full', 'other-kind', 'version', 'already-in-room', 'too-fast', 'too-many-rooms', 'busy'],
 };
+// END desktop wire
 const {types} = wire;
 const header = type => Buffer.from([0x5a, 0x4c, wire.version, type]);  // "ZL"
 
@@ -192,7 +191,7 @@ export class Desktops {
     }
     case 'refused': {
       desktop.replies.delete('asked');  // another try may follow
-      return this.sendTo(desktop, Buffer.concat([header(types.refused), Buffer.from([wire.reasons.indexOf(message.reason)])]));
+      return this.sendTo(desktop, Buffer.concat([header(types.refused), Buffer.from([refusalReasons.indexOf(message.reason)])]));
     }
     case 'peer-left':
       return this.sendTo(desktop, header(types.peerLeft));

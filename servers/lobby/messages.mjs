@@ -3,20 +3,14 @@
 // Anything else is refused here, so that nothing unchecked reaches a room
 // or another player.
 
+// BEGIN lobby rules: written from platform/net/lobby_rules.h by ZOLT_UPDATE_GOLDENS=1 ctest -R LobbyRules
 export const protocolVersion = 1;
 export const kinds = ['browser', 'desktop'];
-// No 0, 1, O or I: a code read aloud or copied by hand survives.
 export const codeAlphabet = '23456789ABCDEFGHJKLMNPQRSTUVWXYZ';
 export const codeLength = 8;
-
-export const limits = {
-  frameBytes: 16 * 1024,
-  sdpChars: 12000,
-  candidateChars: 1000,
-  sdpMidChars: 32,
-  roomChars: 16,
-  hostChars: 45,
-};
+export const refusalReasons = ['unknown-room', 'full', 'other-kind', 'version', 'already-in-room', 'too-fast', 'too-many-rooms', 'busy', 'unavailable'];
+export const limits = {frameBytes: 16384, sdpChars: 12000, candidateChars: 1000, sdpMidChars: 32, roomChars: 16, hostChars: 45};
+// END lobby rules
 
 const printable = /^[\x20-\x7e]*$/;
 const printableLines = /^[\x20-\x7e\r\n]*$/;

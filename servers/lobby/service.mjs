@@ -6,39 +6,64 @@ import {randomBytes} from 'node:crypto';
 import {WebSocketServer} from 'ws';
 import {newCode} from './codes.mjs';
 import {Bucket, BucketMap} from './buckets.mjs';
+import {Budget, addressKeys} from './budgets.mjs';
+import {clientAddress, upgradeRefusal} from './upgrades.mjs';
 import {limits as messageLimits, normalCode, parseClientMessage, protocolVersion, signalTypes} from './messages.mjs';
+import {iceForRoom} from './turn.mjs';
 
+// Per prefix is per IPv6 /48; "sockets" and "connections" are set from
+// the descriptors the process may open (lobby.mjs).
 export const defaultLimits = {
   messagesPerSecond: 20,
   messageBurst: 60,
   candidatesPerConnection: 64,
   connectionsPerAddress: 16,
-  connections: 20000,
+  connectionsPerPrefix: 64,
+  connections: 19000,
   roomTriesBurst: 10,
   roomTriesPerSecond: 0.2,
   waitingRoomsPerAddress: 4,
+  waitingRoomsPerPrefix: 16,
   rooms: 10000,
+  roomlessSeconds: 10,
   waitSeconds: 600,
   lifeSeconds: 3 * 3600,
   badMessagesBeforeClose: 10,
   floodDropsBeforeClose: 100,
   pingSeconds: 30,
+  sockets: 19000,
+  socketsPerAddress: 32,
+  halfOpen: 4096,
+  halfOpenPerAddress: 8,
+  headersSeconds: 10,
+  requestSeconds: 30,
 };
 
 export class Lobby {
   // rooms: MemoryRooms or RedisRooms (made with this lobby's deliver); ice:
-  // what RTCPeerConnection takes; origins: allowed besides the lobby's own.
-  constructor({rooms, processId, ice = {iceServers: [], iceTransportPolicy: 'all'}, origins = [], limits = {}}) {
+  // what RTCPeerConnection takes; turn: {urls, secret} of a relay whose
+  // credentials each room gets its own of; origins: allowed besides the
+  // lobby's own; names: the host names pages reach it by; trusted: the
+  // addresses of proxies whose X-Forwarded-For is believed.
+  constructor({rooms, processId, ice = {iceServers: [], iceTransportPolicy: 'all'}, turn = null, origins = [],
+               names = [], trusted = [], limits = {}}) {
     this.rooms = rooms;
     this.processId = processId;
     this.ice = ice;
+    this.turn = turn;
     this.origins = new Set(origins);
+    this.names = new Set(names.map(name => name.toLowerCase()));
+    this.trusted = new Set(trusted);
     this.limits = {...defaultLimits, ...limits};
+    const limit = this.limits;
     this.sockets = new WebSocketServer({noServer: true, maxPayload: messageLimits.frameBytes});
     this.connections = new Map();  // id -> connection
-    this.perAddress = new Map();  // address -> open connections
-    this.waitingByAddress = new Map();  // address -> rooms waiting for player 2
-    this.roomTries = new BucketMap(this.limits.roomTriesBurst, this.limits.roomTriesPerSecond);
+    this.places = new Budget({perAddress: limit.connectionsPerAddress, perPrefix: limit.connectionsPerPrefix,
+                            total: limit.connections});
+    this.waiting = new Budget({perAddress: limit.waitingRoomsPerAddress, perPrefix: limit.waitingRoomsPerPrefix,
+                               total: limit.rooms});  // player 1s whose rooms wait for player 2
+    this.roomTries = new BucketMap(limit.roomTriesBurst, limit.roomTriesPerSecond);
+    this.prefixRoomTries = new BucketMap(limit.roomTriesBurst * 4, limit.roomTriesPerSecond * 4);
     this.roomsHere = 0;  // rooms this process made that are open
     this.counts = {
       connections: 0, refusedUpgrades: 0, malformed: 0, oversized: 0, flooded: 0, outOfPlace: 0, created: 0,
@@ -46,6 +71,8 @@ export class Lobby {
     };
     this.pinger = setInterval(() => this.ping(), this.limits.pingSeconds * 1000);
     this.pinger.unref();
+    this.watcher = setInterval(() => this.watchPeers(), 2000);
+    this.watcher.unref();
   }
 
   // Takes the upgrades to /lobby of `server`.
@@ -65,12 +92,15 @@ export class Lobby {
       return;  // not from this connection's peer: a room since closed
     } else if (message.type === 'peer-left') {
       this.forgetRoom(connection);
+    } else if (message.type === 'ready') {
+      connection.peerReady = true;
     }
     send(connection, message);
   }
 
   async close() {
     clearInterval(this.pinger);
+    clearInterval(this.watcher);
     for (const connection of this.connections.values()) connection.socket.terminate();
     await new Promise(done => this.sockets.close(done));
     await this.rooms.quit();
@@ -79,6 +109,7 @@ export class Lobby {
   ping() {
     for (const connection of this.connections.values()) {
       if (!connection.alive) {
+        this.count('silent');
         connection.socket.terminate();
         continue;
       }
@@ -86,59 +117,76 @@ export class Lobby {
       connection.socket.ping();
     }
     this.roomTries.sweep();
+    this.prefixRoomTries.sweep();
   }
 
-  // The request's own origin, or one of those allowed; no Origin header is
-  // a program, not a page of another site.
-  originAllowed(request) {
-    const origin = request.headers.origin;
-    if (origin === undefined) return true;
-    const host = request.headers.host;
-    return this.origins.has(origin) || origin === `http://${host}` || origin === `https://${host}`;
+  // Each refusal and closing, counted by its reason.
+  count(reason) {
+    this.counts.refused[reason] = (this.counts.refused[reason] || 0) + 1;
   }
 
   upgrade(request, socket, head) {
-    const refuse = (status, words) => {
+    const refuse = (status, words, reason) => {
       this.counts.refusedUpgrades++;
+      if (reason) this.count(reason);
       socket.end(`HTTP/1.1 ${status} ${words}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`);
     };
-    let path;
-    try {
-      path = new URL(request.url, 'http://lobby').pathname;
-    } catch {
-      return refuse(400, 'Bad Request');
-    }
-    if (path !== '/lobby') return refuse(404, 'Not Found');
-    if (!this.originAllowed(request)) return refuse(403, 'Forbidden');
-    const address = addressKey(request.socket.remoteAddress || '');
-    if ((this.perAddress.get(address) || 0) >= this.limits.connectionsPerAddress) {
-      return refuse(429, 'Too Many Requests');
-    }
-    if (this.connections.size >= this.limits.connections) return refuse(503, 'Service Unavailable');
-    this.perAddress.set(address, (this.perAddress.get(address) || 0) + 1);
-    this.sockets.handleUpgrade(request, socket, head, webSocket => this.open(webSocket, address));
+    const refusal = upgradeRefusal(request, this);
+    if (refusal) return refuse(...refusal);
+    const connection = this.newConnection(addressKeys(clientAddress(request, this.trusted)));
+    if (connection === 'full') return refuse(503, 'Service Unavailable');
+    if (typeof connection === 'string') return refuse(429, 'Too Many Requests');
+    socket.lobbyConnection = connection;
+    this.sockets.handleUpgrade(request, socket, head, webSocket => this.opened(connection, webSocket));
   }
 
   // A desktop over UDP (desktops.mjs), under the same limits per address;
   // false when refused.
   openDesktop(socket, address) {
-    if ((this.perAddress.get(address) || 0) >= this.limits.connectionsPerAddress) return false;
-    if (this.connections.size >= this.limits.connections) return false;
-    this.perAddress.set(address, (this.perAddress.get(address) || 0) + 1);
-    const connection = this.open(socket, address);
+    const connection = this.newConnection(addressKeys(address));
+    if (typeof connection === 'string') return false;
+    this.opened(connection, socket);
     connection.udp = true;
     socket.connectionId = connection.id;
     return true;
   }
 
-  open(socket, address) {
+  // A connection with its place in the budget, or why it has none (counted).
+  // When the lobby is full, a connection in no room of the most crowded
+  // address gives way (else that address's oldest).
+  newConnection(keys) {
     const connection = {
-      id: randomBytes(9).toString('base64url'), socket, address, alive: true,
-      room: null, player: 0, kind: null, peer: null, timer: null, waiting: false,
+      id: randomBytes(9).toString('base64url'), socket: null, keys, alive: true,
+      room: null, player: 0, kind: null, peer: null, timer: null, waiting: false, roomless: null,
       bucket: new Bucket(this.limits.messageBurst, this.limits.messagesPerSecond), bad: 0, floods: 0, candidates: 0,
       // Messages are handled one at a time, in order, though some wait on the store.
       queue: Promise.resolve(),
     };
+    const {refused, gives} = this.places.take(connection, keys, other => !other.room);
+    if (refused) {
+      this.count(`connections-${refused}`);
+      return refused;
+    }
+    if (gives) {
+      this.count('connections-gave-way');
+      gives.socket?.terminate();
+    }
+    return connection;
+  }
+
+  // A connection in no room is closed before long: a connection costs a
+  // descriptor, and one with nothing to do holds it for nobody.
+  awaitRoom(connection) {
+    clearTimeout(connection.roomless);
+    connection.roomless = setTimeout(() => {
+      this.count('roomless');
+      closeSoon(connection.socket, 1000, 'in no room');
+    }, this.limits.roomlessSeconds * 1000);
+  }
+
+  opened(connection, socket) {
+    connection.socket = socket;
+    this.awaitRoom(connection);
     this.counts.connections++;
     this.connections.set(connection.id, connection);
     socket.on('pong', () => {
@@ -155,9 +203,8 @@ export class Lobby {
     });
     socket.on('close', () => {
       this.connections.delete(connection.id);
-      const left = this.perAddress.get(address) - 1;
-      if (left > 0) this.perAddress.set(address, left);
-      else this.perAddress.delete(address);
+      this.places.remove(connection);
+      clearTimeout(connection.roomless);
       connection.queue = connection.queue.then(() => this.leaveRoom(connection)).catch(() => {});
     });
     return connection;
@@ -166,14 +213,14 @@ export class Lobby {
   // A malformed or misplaced message: dropped and counted; too many close.
   bad(connection, count) {
     this.counts[count]++;
-    if (++connection.bad >= this.limits.badMessagesBeforeClose) connection.socket.close(1008, 'bad messages');
+    if (++connection.bad >= this.limits.badMessagesBeforeClose) closeSoon(connection.socket, 1008, 'bad messages');
   }
 
   async received(connection, data, isBinary) {
     if (!this.connections.has(connection.id)) return;
     if (!connection.bucket.take()) {
       this.counts.flooded++;
-      if (++connection.floods >= this.limits.floodDropsBeforeClose) connection.socket.close(1008, 'flood');
+      if (++connection.floods >= this.limits.floodDropsBeforeClose) closeSoon(connection.socket, 1008, 'flood');
       return;
     }
     const message = isBinary ? null : parseClientMessage(data.toString('utf8'));
@@ -200,7 +247,8 @@ export class Lobby {
   roomTryRefusal(connection, message) {
     if (message.version !== protocolVersion) return 'version';
     if (connection.room) return 'already-in-room';
-    if (!this.roomTries.take(connection.address)) return 'too-fast';
+    const {address, prefix} = connection.keys;
+    if (!this.roomTries.take(address) || (prefix && !this.prefixRoomTries.take(prefix))) return 'too-fast';
     return null;
   }
 
@@ -211,34 +259,49 @@ export class Lobby {
   async create(connection, message) {
     const refusal = this.roomTryRefusal(connection, message);
     if (refusal) return this.refuse(connection, refusal);
-    if ((this.waitingByAddress.get(connection.address) || 0) >= this.limits.waitingRoomsPerAddress) {
-      return this.refuse(connection, 'too-many-rooms');
+    // A full lobby: the oldest room of the address with the most waiting gives way.
+    const {refused, gives} = this.waiting.take(connection, connection.keys);
+    if (refused) return this.refuse(connection, refused === 'full' ? 'busy' : 'too-many-rooms');
+    if (gives) {
+      this.count('rooms-gave-way');
+      await this.expire(gives);
     }
-    if (this.roomsHere >= this.limits.rooms) return this.refuse(connection, 'busy');
     let code = newCode();
-    while (!(await this.rooms.create(code, this.member(connection), message.kind, this.limits.waitSeconds))) {
-      code = newCode();
+    try {
+      while (!(await this.rooms.create(code, this.member(connection), message.kind, this.limits.waitSeconds))) {
+        code = newCode();
+      }
+    } catch {
+      this.waiting.remove(connection);
+      return this.unavailable(connection);
     }
     this.counts.created++;
     this.roomsHere++;
     Object.assign(connection, {room: code, player: 1, kind: message.kind, waiting: true});
-    this.waitingByAddress.set(connection.address, (this.waitingByAddress.get(connection.address) || 0) + 1);
+    clearTimeout(connection.roomless);
     connection.timer = setTimeout(() => this.expire(connection), this.limits.waitSeconds * 1000);
-    send(connection, {type: 'created', room: code, player: 1, waitSeconds: this.limits.waitSeconds, ice: this.ice});
+    const seconds = this.limits.waitSeconds + this.limits.lifeSeconds;
+    send(connection, {type: 'created', room: code, player: 1, waitSeconds: this.limits.waitSeconds,
+                      ice: iceForRoom(this.ice, this.turn, code, seconds)});
   }
 
   async join(connection, message) {
     const refusal = this.roomTryRefusal(connection, message);
     if (refusal) return this.refuse(connection, refusal);
     const code = normalCode(message.room);
-    const found = code
-      ? await this.rooms.join(code, this.member(connection), message.kind, this.limits.lifeSeconds)
-      : {result: 'unknown-room'};
+    let found = {result: 'unknown-room'};
+    try {
+      if (code) found = await this.rooms.join(code, this.member(connection), message.kind, this.limits.lifeSeconds);
+    } catch {
+      return this.unavailable(connection);
+    }
     if (found.result !== 'joined') return this.refuse(connection, found.result);
     this.counts.joined++;
     Object.assign(connection, {room: code, player: 2, kind: message.kind, peer: found.peer});
+    clearTimeout(connection.roomless);
     connection.timer = setTimeout(() => this.expire(connection), this.limits.lifeSeconds * 1000);
-    send(connection, {type: 'joined', room: code, player: 2, peerKind: message.kind, ice: this.ice});
+    send(connection, {type: 'joined', room: code, player: 2, peerKind: message.kind,
+                      ice: iceForRoom(this.ice, this.turn, code, this.limits.lifeSeconds)});
     await this.pass(found.peer, this.member(connection), {type: 'peer-joined', peerKind: message.kind});
   }
 
@@ -250,16 +313,13 @@ export class Lobby {
   }
 
   stopWaiting(connection) {
-    if (!connection.waiting) return;
     connection.waiting = false;
-    const left = this.waitingByAddress.get(connection.address) - 1;
-    if (left > 0) this.waitingByAddress.set(connection.address, left);
-    else this.waitingByAddress.delete(connection.address);
+    this.waiting.remove(connection);
   }
 
   async expire(connection) {
     send(connection, {type: 'expired'});
-    connection.socket.close(1000, 'expired');
+    closeSoon(connection.socket, 1000, 'expired');
     await this.leaveRoom(connection);
   }
 
@@ -269,41 +329,68 @@ export class Lobby {
     if (!connection.room) return;
     const {room, peer} = connection;
     this.forgetRoom(connection);
-    await this.rooms.close(room);
+    // With the store away the room's key outlives it, as its process's lease does not.
+    await this.rooms.close(room).catch(() => {});
     if (peer) await this.pass(peer, this.member(connection), {type: 'peer-left'});
+  }
+
+  // The store cannot be reached: the client hears so at once and may ask
+  // again, for as long as the store is away (the lobby's fault, not its).
+  unavailable(connection) {
+    this.refuse(connection, 'unavailable');
+    this.awaitRoom(connection);
+  }
+
+  // A peer on another process that has not yet reached its player: if that
+  // process lost its lease (it died), the player is told the peer left. A
+  // pair whose channel is open plays on whatever happens to the lobby.
+  async watchPeers() {
+    const watched = [...this.connections.values()].filter(connection => connection.peer && !connection.peerReady &&
+                                                          !connection.peer.startsWith(`${this.processId}/`));
+    if (!watched.length) return;
+    const processOf = connection => connection.peer.split('/')[0];
+    let alive;
+    try {
+      alive = await this.rooms.alive([...new Set(watched.map(processOf))]);
+    } catch {
+      return;  // no word from the store is no word on the peers
+    }
+    for (const connection of watched) {
+      if (!connection.room || alive.has(processOf(connection))) continue;
+      this.count('peer-process-gone');
+      const {room} = connection;
+      this.forgetRoom(connection);
+      send(connection, {type: 'peer-left'});
+      await this.rooms.close(room).catch(() => {});
+    }
   }
 
   forgetRoom(connection) {
     if (connection.player === 1) this.roomsHere--;
     this.stopWaiting(connection);
     clearTimeout(connection.timer);
-    Object.assign(connection, {room: null, player: 0, peer: null, timer: null, candidates: 0});
+    Object.assign(connection, {room: null, player: 0, peer: null, peerReady: false, timer: null, candidates: 0});
+    if (this.connections.has(connection.id)) this.awaitRoom(connection);
   }
 
   // To a member: here, or through the store to its process.
   async pass(member, from, message) {
     const [process, connection] = member.split('/');
     if (process === this.processId) this.deliver(connection, from, message);
-    else await this.rooms.publish(process, connection, from, message);
+    else await this.rooms.publish(process, connection, from, message).catch(() => this.count('lost-in-store'));
   }
 
   stats() {
-    return {...this.counts, refused: {...this.counts.refused}, open: this.connections.size, roomsHere: this.roomsHere};
+    return {...this.counts, refused: {...this.counts.refused}, open: this.connections.size, roomsHere: this.roomsHere,
+            waiting: this.waiting.size};
   }
 }
 
-// What the limits per address count by: an IPv4 address, or an IPv6
-// address's /64, which one home or phone gets whole.
-export function addressKey(address) {
-  if (address.startsWith('::ffff:')) return address.slice(7);
-  if (!address.includes(':')) return address;
-  const [head, tail = ''] = address.split('::');
-  const groups = head ? head.split(':') : [];
-  const tailGroups = tail ? tail.split(':') : [];
-  const full = address.includes('::')
-    ? [...groups, ...Array(8 - groups.length - tailGroups.length).fill('0'), ...tailGroups]
-    : groups;
-  return `${full.slice(0, 4).map(group => group.replace(/^0+(?=.)/, '').toLowerCase()).join(':')}::/64`;
+// A closing handshake, for a client that answers it; the socket's end a
+// moment later for one that does not (ws would hold it half a minute).
+function closeSoon(socket, code, words) {
+  socket.close(code, words);
+  setTimeout(() => socket.terminate(), 2000).unref();
 }
 
 function send(connection, message) {

@@ -29,7 +29,9 @@ refused() {  # reason words...
     shift
     "$runner" "$@" >/dev/null 2>"$work/refused.err"
     expect_status 2 $? "$*"
-    grep -qF -e "$reason" "$work/refused.err" || fail "$*: message $(cat "$work/refused.err")"
+    # The reason on a line of its own, then the usage on the next.
+    head -n 1 "$work/refused.err" | grep '^zoltbikes-headless: ' | grep -qF -e "$reason" &&
+        sed -n 2p "$work/refused.err" | grep -q '^usage: ' || fail "$*: message $(cat "$work/refused.err")"
 }
 refused "player 2 chosen twice" --script "$work/missing.txt" --out "$work/out" --computer 2:1 --computer 2:5
 refused "unknown option '--bogus'" --bogus x
@@ -76,10 +78,18 @@ expect_status 1 $? "missing bgi directory"
 [ "$(cat "$work/nobgi.out")" = "BGI Error: Graphics not initialized (use InitGraph)" ] ||
     fail "missing bgi directory: stdout '$(cat "$work/nobgi.out")'"
 [ "$(wc -l <"$work/nobgi.err")" -eq 1 ] &&
-    grep -qF "looked in $work/nobgi/bgi and $work/alone/bgi" "$work/nobgi.err" ||
+    grep -qF "looked in $work/nobgi/bgi and $work/alone/bgi" "$work/nobgi.err" &&
+    grep -q '^zoltbikes-headless: bgi/EGAVGA.BGI: ' "$work/nobgi.err" ||
     fail "missing bgi directory: stderr '$(cat "$work/nobgi.err")'"
 (cd "$work/nobgi" && "$runner" --script "$work/wait.txt" --out "$work/beside-out" 2>"$work/beside.err")
 expect_status 0 $? "bgi/ beside the runner"
+
+# A recording cut inside its last line plays up to the line before, saying so.
+printf '# ZoltBikes 1 recording\nwait 100\nkey Ent' >"$work/cut.txt"
+(cd "$build" && "$runner" --script "$work/cut.txt" --out "$work/cut" 2>"$work/cut.err")
+expect_status 0 $? "a cut recording"
+grep -qF "zoltbikes-headless: $work/cut.txt: line 3 is cut short" "$work/cut.err" ||
+    fail "a cut recording: message '$(cat "$work/cut.err")'"
 
 printf 'untilkey\nshot title\nkey q\nwait 1000\n' >"$work/quit.txt"
 (cd "$build" && "$runner" --script "$work/quit.txt" --out "$work/quit")

@@ -28,11 +28,11 @@ cd "$build" || fail "no build directory"
 port_of() { ss -Hunap | grep "pid=$1," | awk '{print $4}' | sed 's/.*://' | head -1; }
 
 start_host player1
-run_side player2 --join "127.0.0.1:$host_port"
+run_side player2 --join "127.0.0.1:$host_port" --record "$work/player2.rec"
 poll 100 eval '[ -n "$(port_of "$player2_pid")" ]' || fail "player 2 has no port"
 join_port=$(port_of "$player2_pid")
-poll 100 grep -q 'network\|Calling' "$work/player2.err"
-sleep 2
+# Mid-match: once player 2 has steered.
+poll 200 grep -qs ' Left$' "$work/player2.rec" || fail "player 2 never steered"
 "$build/tests/net_test_peer" forge "$join_port" "$host_port" 6 >"$work/forge_host.out" 2>&1 &
 forger1=$!
 "$build/tests/net_test_peer" forge "$host_port" "$join_port" 6 >"$work/forge_join.out" 2>&1 &

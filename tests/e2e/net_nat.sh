@@ -8,12 +8,15 @@
 # masquerade) the two open the way by sending to each other at once; with
 # one router choosing a random port for every new destination (a symmetric
 # NAT) no way opens and they play through the lobby's relay. Both matches
-# end on the same pictures and tones on both sides. Prints which way each
-# case took, and its round trip.
+# end on the same pictures and tones on both sides. Each ROUTERS case is a
+# test of its own (keep: both keep ports; symmetric: player 2's is
+# symmetric), so that the two run side by side. Prints which way the case
+# took, and its round trip.
 # Needs root (namespaces), ip and nft; skipped, saying so, without them.
-# Usage: net_nat.sh BUILD_DIR
+# Usage: net_nat.sh BUILD_DIR keep|symmetric
 set -u
-build=$(cd "${1:?usage: net_nat.sh BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: net_nat.sh BUILD_DIR keep|symmetric}" && pwd)
+routers=${2:?usage: net_nat.sh BUILD_DIR keep|symmetric}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/support/net_match.sh"
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: network namespaces need root"; exit 77; }
@@ -31,6 +34,9 @@ stop() {
 }
 trap stop EXIT
 in_ns() { ip netns exec "$@"; }
+# What runs in the background is started by `ip netns exec` itself, which
+# becomes the program: $! is then its pid, not a subshell's that a kill
+# would leave it behind.
 
 for ns in "${namespaces[@]}"; do ip netns add "$ns" || fail "cannot make namespace $ns"; done
 for ns in "${namespaces[@]}"; do in_ns "$ns" ip link set lo up; done
@@ -76,7 +82,7 @@ home b 2
     (cd "$root/servers/lobby" && npm ci --omit=dev --no-audit --no-fund --loglevel=error) >/dev/null ||
     fail "the lobby's packages did not install"
 mkdir -p "$work/page"
-in_ns "$internet" node "$root/servers/lobby/lobby.mjs" --host 0.0.0.0 --port 0 --page "$work/page" \
+ip netns exec "$internet" node "$root/servers/lobby/lobby.mjs" --host 0.0.0.0 --port 0 --page "$work/page" \
     >"$work/lobby.out" 2>"$work/lobby.err" &
 lobby=$!
 poll 100 grep -q 'desktops on UDP port' "$work/lobby.out" || fail "the lobby did not start: $(cat "$work/lobby.err")"
@@ -87,12 +93,12 @@ lobby_port=$(sed -n 's/.*UDP port \([0-9]*\)$/\1/p' "$work/lobby.out")
 play() {
     rm -rf "${work:?}"/player1* "${work:?}"/player2*
     mkdir -p "$work/player1" "$work/player2"
-    in_ns "zbnat-ha-$tag" "$build/zoltbikes-headless" --script "$scripts/player1.txt" --out "$work/player1" \
+    ip netns exec "zbnat-ha-$tag" "$build/zoltbikes-headless" --script "$scripts/player1.txt" --out "$work/player1" \
         --online --lobby "http://10.91.1.1:$lobby_port" >"$work/player1.out" 2>"$work/player1.err" &
     player1_pid=$!
     local code
     code=$(room_of player1)
-    in_ns "zbnat-hb-$tag" "$build/zoltbikes-headless" --script "$scripts/player2.txt" --out "$work/player2" \
+    ip netns exec "zbnat-hb-$tag" "$build/zoltbikes-headless" --script "$scripts/player2.txt" --out "$work/player2" \
         --online "$code" --lobby "http://10.91.2.1:$lobby_port" >"$work/player2.out" 2>"$work/player2.err" &
     player2_pid=$!
     finish player1
@@ -106,8 +112,15 @@ play() {
 }
 
 router a
-router b
-play "both routers keep ports" "directly to 10.91.1.2:"
-router b random
-play "player 2's router symmetric" "through the lobby's relay"
-echo "net_nat: 2 passed, 0 failed"
+case $routers in
+keep)
+    router b
+    play "both routers keep ports" "directly to 10.91.1.2:"
+    ;;
+symmetric)
+    router b random
+    play "player 2's router symmetric" "through the lobby's relay"
+    ;;
+*) fail "no such case: $routers" ;;
+esac
+echo "net_nat $routers: 1 passed, 0 failed"

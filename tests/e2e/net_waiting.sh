@@ -6,10 +6,12 @@
 # mid-match, the other says within a second that it waits for it, and
 # plays on when it comes back. A window waiting in a lobby's room (--online)
 # shows the room's code, and Esc gives the room up: the lobby closes it.
-# Prints how long the word took.
-# Usage: net_waiting.sh BUILD_DIR
+# Prints how long the word took. Each PART (calls, stall, room) is a test of
+# its own, on a display of its own, so that they run side by side.
+# Usage: net_waiting.sh BUILD_DIR calls|stall|room
 set -u
-build=$(cd "${1:?usage: net_waiting.sh BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: net_waiting.sh BUILD_DIR PART}" && pwd)
+part=${2:?usage: net_waiting.sh BUILD_DIR calls|stall|room}
 source "$(dirname "$0")/support/net_match.sh"
 trap stop_windows_test EXIT
 passed=0
@@ -18,7 +20,7 @@ shown_window_of_pid() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | he
 title_of() { xdotool getwindowname "$1" 2>/dev/null; }
 lit() { [ "$(convert "$1" -format '%[fx:maxima>0]' info:)" = 1 ]; }
 # Windows side by side: a shot of one that another covers is black.
-place() { xdotool windowsize "$1" 640 480 windowmove "$1" "$2" 0; }
+place() { xdotool windowsize --sync "$1" 640 480 windowmove --sync "$1" "$2" 0; }
 # shows_something WINDOW FILE : a shot of the window into FILE, lit (polled:
 # a shot taken as the window presents may come out black).
 shows_something() {
@@ -39,6 +41,9 @@ back_at_title() {
 
 cd "$build" || fail "no build directory"
 start_xvfb
+
+case $part in
+calls)
 start_stand_in silent
 
 # The call nobody answers runs meanwhile: it takes its 20 seconds.
@@ -78,9 +83,10 @@ quit_with_q
 passed=$((passed + 1))
 kill "$stand_in"
 stand_in=""
+;;
 
+stall)
 # Two windows over IPv6; player 2 stalls mid-round.
-players=()
 start_player --host 0
 poll 100 grep -q 'on port' "$work/player1.err" || fail "player 1 did not start"
 port=$(sed -n 's/.*on port \([0-9]*\)$/\1/p' "$work/player1.err")
@@ -89,9 +95,9 @@ poll 150 both_playing || fail "the two never met over IPv6"
 passed=$((passed + 1))
 place "$(window_of 1)" 0
 place "$(window_of 2)" 640
-sleep 1
 type_into 1 Return
-sleep 2.5
+# The match is on once the host's recording has the Enter.
+poll 100 eval 'grep -qs " Enter$" "$work"/state1/zoltbikes/recordings/*.txt' || fail "the match did not start"
 kill -STOP "${players[1]}"
 stalled_at=$(date +%s%N)
 host_window=$(window_of 1)
@@ -101,7 +107,6 @@ announced=$(ms_since "$stalled_at")
 [ "$announced" -lt 1000 ] || fail "the stall was announced after $announced ms"
 shows_something "$host_window" "$work/stalled.png" || fail "the stalled window shows nothing"
 cp "$work/stalled.png" "$build/net_waiting_stalled.png"
-sleep 1
 kill -CONT "${players[1]}"
 poll 50 eval 'title_of "$host_window" | grep -q "round trip" && ! title_of "$host_window" | grep -q waiting' ||
     fail "the match did not go on when the peer came back"
@@ -110,9 +115,11 @@ cmp -s <(convert "$work/stalled.png" rgb:-) <(convert "$work/resumed.png" rgb:-)
 grep -q 'waiting for the other machine' "$work/player1.err" || fail "the terminal was not told of the wait"
 passed=$((passed + 1))
 for pid in "${players[@]}"; do kill "$pid"; done
+echo "stalled peer announced after $announced ms"
+;;
 
+room)
 # A room of the lobby, waited in and given up.
-players=()
 start_lobby
 start_player --online --lobby "http://127.0.0.1:$lobby_port"
 poll 100 grep -q 'starts zoltbikes --online' "$work/player1.err" || fail "the window got no room"
@@ -128,6 +135,8 @@ finish player2
 grep -q 'No room has that code' "$work/player2.err" || fail "the room given up was still open"
 quit_with_q
 passed=$((passed + 1))
+;;
+*) fail "no such part: $part" ;;
+esac
 
-echo "stalled peer announced after $announced ms"
-echo "net_waiting: $passed passed, 0 failed"
+echo "net_waiting $part: $passed passed, 0 failed"

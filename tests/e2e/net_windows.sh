@@ -6,12 +6,14 @@
 # that winner's game counted). Each step waits for the screen it needs. Then
 # player 2's program gets SIGTERM: player 1's window says why the match ended
 # and goes back to the title, where q ends it; both keep the match's
-# recording. Last, a
-# window plays a runner whose computer rider the window knows nothing of:
-# both stop, and the window keeps its recording for a bug report.
-# Usage: net_windows.sh BUILD_DIR
+# recording (PART match). Apart (PART parted), on a display of its own
+# and side by side with the match, a window plays a runner whose computer
+# rider the window knows nothing of: both stop, and the window keeps its
+# recording for a bug report.
+# Usage: net_windows.sh BUILD_DIR match|parted
 set -u
-build=$(cd "${1:?usage: net_windows.sh BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: net_windows.sh BUILD_DIR match|parted}" && pwd)
+part=${2:?usage: net_windows.sh BUILD_DIR match|parted}
 source "$(dirname "$0")/support/net_match.sh"
 trap stop_windows_test EXIT
 
@@ -64,6 +66,8 @@ same_picture() {
 
 cd "$build" || fail "no build directory"
 start_xvfb
+case $part in
+match)
 start_player --host 0
 poll 100 grep -q 'on port' "$work/player1.err" || fail "player 1 did not start"
 port=$(sed -n 's/.*on port \([0-9]*\)$/\1/p' "$work/player1.err")
@@ -133,12 +137,12 @@ poll 100 titled "$window" || fail "player 1's window did not show the title agai
 
 game=${players[0]}
 quit_with_q
-players=()
-rm -rf "$work"/state*/zoltbikes/recordings
+;;
 
+parted)
 # The window against a runner with a secret computer rider.
 start_player --host 0
-poll 100 grep -q 'on port' "$work/player1.err" || fail "player 1 did not start again"
+poll 100 grep -q 'on port' "$work/player1.err" || fail "player 1 did not start"
 port=$(sed -n 's/.*on port \([0-9]*\)$/\1/p' "$work/player1.err")
 "$build/zoltbikes-headless" --script "$(dirname "$0")/net/player2_computer.txt" --out "$work/runner" \
     --join "127.0.0.1:$port" >"$work/runner.out" 2>"$work/runner.err" &
@@ -163,5 +167,7 @@ poll 100 titled "$window" || fail "the window did not show the title after the t
 
 game=${players[0]}
 quit_with_q
-players=()
-echo "net_windows: 2 passed, 0 failed"
+;;
+*) fail "no such part: $part" ;;
+esac
+echo "net_windows $part: 1 passed, 0 failed"

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/picture_scaling.h"
 #include "platform/machine/palette.h"
-#include "platform/realtime/picture_scaling.h"
 
 namespace {
 

@@ -41,7 +41,8 @@ status=$?
 [ $status -eq 1 ] || fail "no bgi/: exit status $status"
 [ "$(cat "$work/nobgi.out")" = "BGI Error: Graphics not initialized (use InitGraph)" ] ||
   fail "no bgi/: standard output '$(cat "$work/nobgi.out")'"
-grep -qF "looked in $work/elsewhere/bgi and $work/alone/bgi" "$work/nobgi.err" ||
+grep -qF "looked in $work/elsewhere/bgi and $work/alone/bgi" "$work/nobgi.err" &&
+  grep -q '^zoltbikes: bgi/EGAVGA.BGI: ' "$work/nobgi.err" ||
   fail "no bgi/: standard error '$(cat "$work/nobgi.err")'"
 
 [ $failures -eq 0 ] && echo "window start failures: passed"

@@ -17,7 +17,7 @@ wait_for_window
 echo "window after $(ms_since "$started") ms"
 wait_for_title
 echo "picture after $(ms_since "$started") ms"
-sleep 1
+title_settled || fail "the title never settled"
 xwd -root -silent | convert xwd:- "$build/sdl_window.png"
 quit_with_q
 [ -s "$work/game.out" ] || [ -s "$work/game.err" ] && fail "printed something"

@@ -17,20 +17,6 @@ fail() { echo "FAIL: $*"; cat "$work/game.err" 2>/dev/null; failures=$((failures
 # The lit part's size in a picture: "WIDTH HEIGHT" (the smooth scaling's
 # softened edges not counted).
 lit_size() { convert "$1" -fuzz 20% -format '%@' info: | sed 's/^\([0-9]*\)x\([0-9]*\)+.*/\1 \2/'; }
-shoot() { timeout 5 import -window "$window" "$1" 2>/dev/null; }
-# The title drawn whole: lit and unchanged for 0.6 s.
-title_settled() {
-    local last="" now same=0
-    for _ in $(seq 100); do
-        game_ended && return 1
-        shoot "$work/shot.png" && now=$(convert "$work/shot.png" rgb:- | md5sum) || now=""
-        if [ -n "$now" ] && [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
-        last=$now
-        [ $same -ge 3 ] && [ "$(convert "$work/shot.png" -format '%[fx:maxima>0]' info:)" = 1 ] && return 0
-        sleep 0.2
-    done
-    return 1
-}
 
 read -r golden_width golden_height <<<"$(lit_size "$goldens/title.png")"
 cd "$work" || exit 1
@@ -66,14 +52,18 @@ wait_for_title
 xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1000 700
 title_settled || fail "integer scaling: the title never settled"
 xdotool mousemove --window "$window" 20 20 windowfocus --sync "$window" key Return
-sleep 1.5
-shoot "$work/play.png"
-cp "$work/play.png" "$build/window_integer_1000x700.png"
-read -r lit_width lit_height <<<"$(lit_size "$work/play.png")"
 read -r golden_width golden_height <<<"$(lit_size "$goldens/default_round_mid.png")"
-[ "$lit_width" -eq "$golden_width" ] && [ "$lit_height" -eq $((2 * golden_height)) ] ||
+# The play screen once it is drawn: as wide as the golden's and twice as high.
+play_screen_scaled() {
+    shoot_window "$work/play.png" || return 1
+    read -r lit_width lit_height <<<"$(lit_size "$work/play.png")"
+    [ "$lit_width" -eq "$golden_width" ] && [ "$lit_height" -eq $((2 * golden_height)) ]
+}
+lit_width=0 lit_height=0
+poll 50 play_screen_scaled ||
     fail "integer scaling in 1000x700: the play screen's lit part is ${lit_width}x$lit_height," \
          "golden ${golden_width}x$golden_height"
+cp "$work/play.png" "$build/window_integer_1000x700.png"
 
 [ $failures -eq 0 ] && echo "window_sizes: 5 passed, 0 failed"
 [ $failures -eq 0 ]

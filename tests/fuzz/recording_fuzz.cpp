@@ -5,9 +5,10 @@
 // nothing to play, refused), with no key that the whole did not have.
 #include <algorithm>
 #include <string>
+#include <vector>
 
-#include "platform/session/recording.h"
-#include "platform/session/script.h"
+#include "platform/scripts/recording.h"
+#include "platform/scripts/script.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -19,21 +20,25 @@ bool Printable(std::string_view text) {
 // The recording of `text`, or none when it is refused.
 std::optional<platform::Recording> Read(std::string_view text) {
     try {
-        return platform::recordingFromScript(text);
+        return platform::recordingFromScript(std::string(text));
     } catch (const platform::ScriptError& error) {
         fuzz::Require(Printable(error.what()), "a refusal prints no control or foreign bytes");
         return std::nullopt;
     }
 }
 
-void CheckRecording(const platform::Recording& recording) {
+// The recording's keys, checked.
+std::vector<platform::TimedKeystroke> CheckRecording(platform::Recording recording) {
+    std::vector<platform::TimedKeystroke> keys;
     platform::Nanoseconds last = 0;
-    for (const platform::TimedKeystroke& key : recording.keys) {
-        fuzz::Require(key.at >= last, "keys come in time order");
-        last = key.at;
+    while (const auto key = recording.keys.next()) {
+        fuzz::Require(key->at >= last, "keys come in time order");
+        last = key->at;
+        keys.push_back(*key);
     }
     fuzz::Require(recording.endsAt >= last, "the recording ends after its last key");
     fuzz::Require(Printable(recording.notice), "the notice prints no control or foreign bytes");
+    return keys;
 }
 
 }  // namespace
@@ -42,15 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::optional<platform::Recording> whole = Read(text);
     if (!whole) return 0;
-    CheckRecording(*whole);
+    const std::vector<platform::TimedKeystroke> wholeKeys = CheckRecording(*whole);
     const std::size_t newline = text.find('\n', size / 2);
     if (!text.starts_with(platform::script::recordingMark) || newline == std::string_view::npos) return 0;
     const std::optional<platform::Recording> part = Read(text.substr(0, newline + 1));
     if (!part) return 0;
-    CheckRecording(*part);
-    fuzz::Require(part->keys.size() <= whole->keys.size(), "a part holds no more keys than the whole");
-    for (std::size_t i = 0; i < part->keys.size(); ++i) {
-        fuzz::Require(part->keys[i].at == whole->keys[i].at && part->keys[i].key.code == whole->keys[i].key.code,
+    const std::vector<platform::TimedKeystroke> partKeys = CheckRecording(*part);
+    fuzz::Require(partKeys.size() <= wholeKeys.size(), "a part holds no more keys than the whole");
+    for (std::size_t i = 0; i < partKeys.size(); ++i) {
+        fuzz::Require(partKeys[i].at == wholeKeys[i].at && partKeys[i].key.code == wholeKeys[i].key.code,
                       "a part's keys are the whole's first keys");
     }
     return 0;

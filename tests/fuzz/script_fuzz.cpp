@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/files/text_lines.h"
-#include "platform/session/script.h"
+#include "platform/scripts/script_reader.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -19,10 +19,15 @@
 //   net_test_peer forge FROM_PORT PORT SECONDS
 //       the same through a raw socket (root only), each packet's source
 //       forged to 127.0.0.1:FROM_PORT, the session's peer
+//   net_test_peer replay hello|welcome HOST_PORT SECONDS
+//       (root only) overhears the first hello sent to HOST_PORT (or welcome
+//       sent from it) and sends it again, from its sender's address, every
+//       100 ms for SECONDS; prints "listening" once it listens and
+//       "overheard" once it has it
 //   net_test_peer silent
 //       hears every call and answers none; prints "port N"
 // Each runs until killed, except garbage, rule-breaker, other-version-join,
-// strangers and forge.
+// strangers, forge and replay.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/ip.h>
@@ -34,12 +39,16 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <limits>
+#include <optional>
+#include <span>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/net/udp_socket.h"
+#include "stand_ins.h"
 #include "platform/net/wire.h"
 #include "platform/realtime/real_clock.h"
 
@@ -110,55 +119,19 @@ int Relay(int hostPort, int delayMs, int jitterMs, int lossPercent) {
     }
 }
 
-// Calls as a joiner of our version and echoes the host's welcome, which
-// takes the call.
-net::Secret Meet(net::UdpSocket& socket) {
-    for (int tries = 0; tries < 50; ++tries) {
-        socket.send(net::encode({net::netVersion, net::Hello{12345}}));
-        const auto reply = socket.receive(100 * nsPerMs);
-        const auto message = reply ? net::decode(*reply) : std::nullopt;
-        if (message && std::holds_alternative<net::Welcome>(message->body)) {
-            net::Data data;
-            data.secret = std::get<net::Welcome>(message->body).secret;
-            data.sequence = 1;
-            socket.send(net::encode({net::netVersion, data}));
-            return data.secret;
-        }
-    }
-    std::fprintf(stderr, "net_test_peer: no welcome\n");
-    std::exit(1);
-}
+// Real time, as the runners live it.
+class RealClock final : public stand_in::Clock {
+public:
+    Nanoseconds now() const override { return platform::realNow(); }
+    void sleepFor(Nanoseconds span) override { std::this_thread::sleep_for(std::chrono::nanoseconds(span)); }
+};
+
+Nanoseconds SecondsOf(int seconds) { return seconds * platform::nsPerSecond; }
 
 int RuleBreaker(int hostPort, int seconds) {
-    const auto socket = Call(hostPort);
-    net::Data data;
-    data.secret = Meet(*socket);
-    data.keyCount = 1;  // a side that has not started has no keys
-    data.sequence = 1;  // Meet's
-    for (const Nanoseconds end = platform::realNow() + seconds * platform::nsPerSecond; platform::realNow() < end;) {
-        ++data.sequence;
-        socket->send(net::encode({net::netVersion, data}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    RealClock clock;
+    stand_in::BreakRules(*Call(hostPort), clock, SecondsOf(seconds));
     return 0;
-}
-
-// What a stranger could send without the secret.
-std::vector<std::vector<std::uint8_t>> StrangersPackets(std::mt19937& random) {
-    const auto guess = [&] { return static_cast<std::uint32_t>(random()) | 1u; };
-    net::Data data;
-    data.secret = {guess(), guess()};
-    data.sequence = guess();
-    data.started = true;
-    return {
-        net::encode({2, net::Refuse{2, 0}}),
-        net::encode({net::netVersion + 1, net::Refuse{net::netVersion + 1, guess()}}),
-        net::encode({net::netVersion, net::Goodbye{{guess(), guess()}, net::GoodbyeReason::desync, 0, 0}}),
-        net::encode({net::netVersion, net::Goodbye{{guess(), guess()}, net::GoodbyeReason::closed, 0, 0}}),
-        net::encode({net::netVersion, data}),
-        net::encode({net::netVersion, net::Welcome{{guess(), guess()}}}),
-        net::encode({net::netVersion + 1, net::Hello{guess()}}),
-    };
 }
 
 int Strangers(int port, int seconds) {
@@ -166,7 +139,7 @@ int Strangers(int port, int seconds) {
     std::mt19937 random(std::random_device{}());
     bool refused = false;
     for (const Nanoseconds end = platform::realNow() + seconds * platform::nsPerSecond; platform::realNow() < end;) {
-        for (const auto& packet : StrangersPackets(random)) socket->send(packet);
+        for (const auto& packet : stand_in::StrangersPackets(random)) socket->send(packet);
         while (const auto reply = socket->receive(10 * nsPerMs)) {
             const auto message = net::decode(*reply);
             if (message && std::holds_alternative<net::Refuse>(message->body)) refused = true;
@@ -176,36 +149,44 @@ int Strangers(int port, int seconds) {
     return 0;
 }
 
-int Forge(int fromPort, int port, int seconds) {
-    const int raw = ::socket(AF_INET, SOCK_RAW, IPPROTO_RAW);
+int RawSocket(int protocol) {
+    const int raw = ::socket(AF_INET, SOCK_RAW, protocol);
     if (raw < 0) {
         std::perror("net_test_peer: raw socket");
-        return 1;
+        std::exit(1);
     }
+    return raw;
+}
+
+// Sends `payload` to 127.0.0.1:toPort through `raw`, its source forged to 127.0.0.1:fromPort.
+bool SendForged(int raw, int fromPort, int toPort, std::span<const std::uint8_t> payload) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<std::uint8_t> packet(sizeof(iphdr) + sizeof(udphdr) + payload.size());
+    auto* ip = reinterpret_cast<iphdr*>(packet.data());
+    ip->version = 4;
+    ip->ihl = 5;
+    ip->ttl = 64;
+    ip->protocol = IPPROTO_UDP;
+    ip->tot_len = htons(static_cast<std::uint16_t>(packet.size()));
+    ip->saddr = htonl(INADDR_LOOPBACK);
+    ip->daddr = htonl(INADDR_LOOPBACK);
+    auto* udp = reinterpret_cast<udphdr*>(packet.data() + sizeof(iphdr));
+    udp->source = htons(static_cast<std::uint16_t>(fromPort));
+    udp->dest = htons(static_cast<std::uint16_t>(toPort));
+    udp->len = htons(static_cast<std::uint16_t>(sizeof(udphdr) + payload.size()));
+    udp->check = 0;  // none: allowed over IPv4
+    std::memcpy(packet.data() + sizeof(iphdr) + sizeof(udphdr), payload.data(), payload.size());
+    return ::sendto(raw, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) > 0;
+}
+
+int Forge(int fromPort, int port, int seconds) {
+    const int raw = RawSocket(IPPROTO_RAW);
     std::mt19937 random(std::random_device{}());
     long sent = 0;
-    for (const Nanoseconds end = platform::realNow() + seconds * platform::nsPerSecond; platform::realNow() < end;) {
-        for (const auto& payload : StrangersPackets(random)) {
-            std::vector<std::uint8_t> packet(sizeof(iphdr) + sizeof(udphdr) + payload.size());
-            auto* ip = reinterpret_cast<iphdr*>(packet.data());
-            ip->version = 4;
-            ip->ihl = 5;
-            ip->ttl = 64;
-            ip->protocol = IPPROTO_UDP;
-            ip->tot_len = htons(static_cast<std::uint16_t>(packet.size()));
-            ip->saddr = htonl(INADDR_LOOPBACK);
-            ip->daddr = htonl(INADDR_LOOPBACK);
-            auto* udp = reinterpret_cast<udphdr*>(packet.data() + sizeof(iphdr));
-            udp->source = htons(static_cast<std::uint16_t>(fromPort));
-            udp->dest = htons(static_cast<std::uint16_t>(port));
-            udp->len = htons(static_cast<std::uint16_t>(sizeof(udphdr) + payload.size()));
-            udp->check = 0;  // none: allowed over IPv4
-            std::memcpy(packet.data() + sizeof(iphdr) + sizeof(udphdr), payload.data(), payload.size());
-            if (::sendto(raw, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) > 0) ++sent;
-        }
+    for (const Nanoseconds end = platform::realNow() + SecondsOf(seconds); platform::realNow() < end;) {
+        for (const auto& payload : stand_in::StrangersPackets(random)) sent += SendForged(raw, fromPort, port, payload);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ::close(raw);
@@ -213,49 +194,73 @@ int Forge(int fromPort, int port, int seconds) {
     return 0;
 }
 
-int Garbage(int hostPort, int seconds) {
-    const auto socket = Call(hostPort);
-    Meet(*socket);
-    std::mt19937 random(7);
-    const Nanoseconds end = platform::realNow() + seconds * platform::nsPerSecond;
-    while (platform::realNow() < end) {
-        std::vector<std::uint8_t> bytes(random() % 200);
-        for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
-        // Half of it looks like ours at a glance.
-        if (random() % 2) bytes.insert(bytes.begin(), {'Z', 'B', net::netVersion, 0, 4});
-        socket->send(bytes);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// A UDP datagram as a raw socket hears it, with its ports.
+struct Overheard {
+    int fromPort = 0, toPort = 0;
+    std::vector<std::uint8_t> payload;
+};
+
+std::optional<Overheard> Overhear(int sniffer) {
+    std::uint8_t buffer[2048];
+    const ssize_t got = ::recv(sniffer, buffer, sizeof buffer, 0);
+    if (got < static_cast<ssize_t>(sizeof(iphdr))) return std::nullopt;
+    const auto* ip = reinterpret_cast<const iphdr*>(buffer);
+    const std::size_t udpAt = ip->ihl * 4u;
+    if (static_cast<std::size_t>(got) < udpAt + sizeof(udphdr)) return std::nullopt;
+    const auto* udp = reinterpret_cast<const udphdr*>(buffer + udpAt);
+    return Overheard{ntohs(udp->source), ntohs(udp->dest),
+                     {buffer + udpAt + sizeof(udphdr), buffer + static_cast<std::size_t>(got)}};
+}
+
+// Overhears the first hello sent to PORT (or welcome sent from it), then
+// sends it again from its sender's address every 100 ms.
+int Replay(const std::string& kind, int port, int seconds) {
+    const int sniffer = RawSocket(IPPROTO_UDP);
+    std::printf("listening\n");
+    std::fflush(stdout);
+    const bool hello = kind == "hello";
+    std::optional<Overheard> handshake;
+    while (!handshake) {
+        handshake = Overhear(sniffer);
+        const auto message = handshake ? net::decode(handshake->payload) : std::nullopt;
+        const bool wanted = message && (hello ? std::holds_alternative<net::Hello>(message->body) && handshake->toPort == port
+                                              : std::holds_alternative<net::Welcome>(message->body) && handshake->fromPort == port);
+        if (!wanted) handshake.reset();
     }
+    ::close(sniffer);
+    std::printf("overheard\n");
+    std::fflush(stdout);
+    const int raw = RawSocket(IPPROTO_RAW);
+    long sent = 0;
+    for (const Nanoseconds end = platform::realNow() + SecondsOf(seconds); platform::realNow() < end;) {
+        sent += SendForged(raw, handshake->fromPort, handshake->toPort, handshake->payload);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ::close(raw);
+    std::printf("replayed %ld\n", sent);
+    return 0;
+}
+
+int Garbage(int hostPort, int seconds) {
+    RealClock clock;
+    stand_in::SendGarbage(*Call(hostPort), clock, SecondsOf(seconds));
     return 0;
 }
 
 int OtherVersionJoin(int hostPort) {
-    const auto socket = Call(hostPort);
-    for (int i = 0; i < 50; ++i) {
-        socket->send(net::encode({net::netVersion + 1, net::Hello{777}}));
-        if (const auto reply = socket->receive(100 * nsPerMs)) {
-            const auto message = net::decode(*reply);
-            if (message && std::holds_alternative<net::Refuse>(message->body)) {
-                std::printf("refused by version %u\n", std::get<net::Refuse>(message->body).version);
-                return 0;
-            }
-        }
+    const std::optional<std::uint16_t> refusedBy = stand_in::CallAsAnotherVersion(*Call(hostPort));
+    if (!refusedBy) {
+        std::printf("no refusal\n");
+        return 1;
     }
-    std::printf("no refusal\n");
-    return 1;
+    std::printf("refused by version %u\n", *refusedBy);
+    return 0;
 }
 
 int OtherVersionHost() {
-    const auto socket = Listen();
-    for (;;) {
-        if (const auto call = socket->receive(100 * nsPerMs)) {
-            const auto message = net::decode(*call);
-            if (message && std::holds_alternative<net::Hello>(message->body)) {
-                const std::uint32_t caller = std::get<net::Hello>(message->body).joiner;
-                socket->send(net::encode({net::netVersion + 1, net::Refuse{net::netVersion + 1, caller}}));
-            }
-        }
-    }
+    RealClock clock;
+    stand_in::AnswerAsAnotherVersion(*Listen(), clock, std::numeric_limits<Nanoseconds>::max());
+    return 0;
 }
 
 int Silent() {
@@ -275,6 +280,9 @@ int main(int argc, char** argv) {
     if (mode == "other-version-host" && argc == 2) return OtherVersionHost();
     if (mode == "strangers" && argc == 4) return Strangers(number(2), number(3));
     if (mode == "forge" && argc == 5) return Forge(number(2), number(3), number(4));
+    if (mode == "replay" && argc == 5 && (std::string(argv[2]) == "hello" || std::string(argv[2]) == "welcome")) {
+        return Replay(argv[2], number(3), number(4));
+    }
     if (mode == "silent" && argc == 2) return Silent();
     std::fprintf(stderr, "usage: see tests/net_tools/net_test_peer.cpp\n");
     return 2;

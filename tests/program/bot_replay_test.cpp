@@ -14,8 +14,8 @@
 #include "match/round_loop.h"
 #include "platform/bots/bot_rider.h"
 #include "platform/machine/machine.h"
-#include "platform/realtime/session_recorder.h"
-#include "platform/session/recording.h"
+#include "platform/scripts/recording.h"
+#include "platform/scripts/recording_writer.h"
 
 namespace platform {
 namespace {
@@ -47,7 +47,7 @@ TEST(BotReplay, AMatchAgainstABotReplaysFromItsRecording) {
         std::filesystem::temp_directory_path() / ("zolt-bot-replay-" + std::to_string(getpid()) + ".txt");
     MatchEnd live;
     {
-        SessionRecorder recorder(file, "--bot 2:...", {{1, {5, 77}, true}}, {2});
+        RecordingWriter recorder(file, "--bot 2:...", {{1, {5, 77}, true}}, {2});
         KeyTimeline keys;
         for (Nanoseconds at = 2 * nsPerMs * 1000; at < 120 * nsPerMs * 1000; at += 33 * nsPerMs) {
             keys.add({at, Keystroke{'x', 0}});
@@ -67,15 +67,15 @@ TEST(BotReplay, AMatchAgainstABotReplaysFromItsRecording) {
     EXPECT_NE(text.find(" 4\n"), std::string::npos) << "the bot never turned";
 
     std::string whyNot;
-    const std::optional<Recording> recording = loadRecording(file, whyNot);
+    std::optional<Recording> recording = loadRecording(file, whyNot);
     std::filesystem::remove(file);
     ASSERT_TRUE(recording) << whyNot;
     EXPECT_EQ(recording->replayedBots, std::vector<int>{2});
     KeyTimeline replayKeys;
     KeyTimeline withoutBotKeys;
-    for (const TimedKeystroke& key : recording->keys) {
-        replayKeys.add(key);
-        if (!key.byBot) withoutBotKeys.add(key);
+    while (const auto key = recording->keys.next()) {
+        replayKeys.add(*key);
+        if (!key->byBot) withoutBotKeys.add(*key);
     }
     const MatchEnd replayed = PlayOneMatch(replayKeys, recording->replayedBots, nullptr);
     EXPECT_EQ(replayed.at, live.at);

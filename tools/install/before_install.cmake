@@ -32,3 +32,11 @@ foreach(page zoltbikes zoltbikes-headless)
     message(FATAL_ERROR "gzip could not compress the manual page ${page}.6")
   endif()
 endforeach()
+
+# The changelog a Debian package's documents hold, compressed likewise.
+configure_file("${ZOLT_SOURCE_DIR}/tools/install/changelog" "${ZOLT_BINARY_DIR}/doc/changelog" @ONLY)
+execute_process(COMMAND gzip -9n -c "${ZOLT_BINARY_DIR}/doc/changelog"
+                OUTPUT_FILE "${ZOLT_BINARY_DIR}/doc/changelog.gz" RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "gzip could not compress the changelog")
+endif()

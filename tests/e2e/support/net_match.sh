@@ -9,11 +9,17 @@ work=$(mktemp -d)
 
 # run_side NAME ROLE... : starts a runner on $scripts/NAME.txt writing to
 # $work/NAME/; its pid goes into the variable NAME_pid.
-run_side() {
-    local name=$1
-    shift
+run_side() { run_side_on "$scripts/$1.txt" "$@"; }
+
+# run_side_on SCRIPT NAME ROLE... : the same on another script.
+run_side_on() {
+    local script=$1 name=$2
+    shift 2
     mkdir -p "$work/$name"
-    "$build/zoltbikes-headless" --script "$scripts/$name.txt" --out "$work/$name" "$@" \
+    # Emptied before the start: a poll must not read what a runner of the same name said before.
+    : >"$work/$name.out"
+    : >"$work/$name.err"
+    "$build/zoltbikes-headless" --script "$script" --out "$work/$name" "$@" \
         >"$work/$name.out" 2>"$work/$name.err" &
     printf -v "${name}_pid" %s "$!"
 }
@@ -49,6 +55,7 @@ start_host() {
 # start_stand_in MODE ARGS... : the test peer; pid in $stand_in, port (if it
 # prints one) in $stand_in_port.
 start_stand_in() {
+    : >"$work/stand_in.out"
     "$build/tests/net_test_peer" "$@" >"$work/stand_in.out" 2>"$work/stand_in.err" &
     stand_in=$!
     stand_in_port=""

@@ -95,6 +95,21 @@ wait_for_title() {
     return 1
 }
 
+shoot_window() { timeout 5 import -window "$window" "$1" 2>/dev/null; }
+# The title drawn whole: lit and unchanged for 0.6 s.
+title_settled() {
+    local last="" now same=0
+    for _ in $(seq 100); do
+        game_ended && return 1
+        shoot_window "$work/shot.png" && now=$(convert "$work/shot.png" rgb:- | md5sum) || now=""
+        if [ -n "$now" ] && [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+        last=$now
+        [ $same -ge 3 ] && [ "$(convert "$work/shot.png" -format '%[fx:maxima>0]' info:)" = 1 ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # Types q until the game ends (a key typed while the title is still being
 # drawn is thrown away, as it should be, and a loaded machine takes longer),
 # and checks that it ended with exit code 0.

@@ -99,6 +99,33 @@ TEST(HeadlessHost, ScriptKeysReachTheProgramInOrder) {
     EXPECT_EQ(codes, (std::vector<int>{'a', 0, 75, 13, 0, 68}));
 }
 
+// Inside a live session (play against another machine) every key of the
+// script is the session's to stamp and share, an at line's as a key line's.
+TEST(HeadlessHost, ALiveSessionGetsEveryKeyOfTheScript) {
+    struct Session final : platform::LiveSession {
+        std::vector<std::pair<platform::Nanoseconds, int>> typedAt;
+        void typed(platform::Keystroke key) override { typedAt.push_back({platform::now(), key.code}); }
+        void advanced(platform::Nanoseconds) override {}
+        void idleUntil(platform::Nanoseconds until) override { platform::advanceClockTo(until); }
+        bool keysOnTheWay() const override { return false; }
+    } session;
+    platform::HeadlessHost host("key a\nat 100 Enter\nwait 10\n");
+    host.runInside(&session);
+    bool keyInBuffer = false;
+    platform::runHeadless(host, [&] {
+        for (;;) {
+            keyInBuffer = keyInBuffer || keyWaiting();
+            waitMilliseconds(1);
+        }
+    });
+    EXPECT_FALSE(keyInBuffer);
+    ASSERT_EQ(session.typedAt.size(), 2u);
+    EXPECT_EQ(session.typedAt[0].second, 'a');
+    EXPECT_EQ(session.typedAt[1].second, 13);
+    EXPECT_GE(session.typedAt[1].first, 100'000'000);  // the program's clock when the at line came due
+    EXPECT_LT(session.typedAt[1].first, 101'000'000);
+}
+
 TEST(HeadlessHost, PollingPromptBlocksUntilTheScriptGivesAKey) {
     platform::HeadlessHost host("untilkey\nshot prompt\nwait 300\nkey x\nwait 100\n");
     int polls = 0;

@@ -3,12 +3,10 @@
 // table makes. ZOLT_UPDATE_GOLDENS=1 writes the lists anew after a change.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/machine/computer_riders.h"
+#include "tests/support/written_block.h"
 
 namespace {
 
@@ -47,51 +45,17 @@ std::string PageChoices() {
     return text + "];\n  const defaultLevel = '" + Level(defaultComputerLevel) + "';\n";
 }
 
-struct Document {
-    const char* path;  // below the source tree
-    std::string (*list)();
-};
-
-// The text between the line holding "BEGIN computer levels" and the one
-// holding "END computer levels"; `before` and `after` get the rest.
-bool SplitAtList(const std::string& text, std::string& before, std::string& list, std::string& after) {
-    const std::size_t begin = text.find("BEGIN computer levels");
-    const std::size_t end = text.find("END computer levels");
-    if (begin == std::string::npos || end == std::string::npos) return false;
-    const std::size_t listStart = text.find('\n', begin) + 1;
-    const std::size_t listEnd = text.rfind('\n', end) + 1;
-    if (listStart == 0 || listEnd < listStart) return false;
-    before = text.substr(0, listStart);
-    list = text.substr(listStart, listEnd - listStart);
-    after = text.substr(listEnd);
-    return true;
-}
-
 TEST(ComputerLevels, EveryDocumentListsTheTablesLevels) {
-    const Document documents[] = {
+    const struct {
+        const char* path;  // below the source tree
+        std::string (*list)();
+    } documents[] = {
         {"README.md", ReadmeTable},
         {"tools/install/zoltbikes.6", ManualLine},
-        {"web/index.html", PageHint},
-        {"web/page.js", PageChoices},
+        {"page/index.html", PageHint},
+        {"page/page.js", PageChoices},
     };
-    const char* update = std::getenv("ZOLT_UPDATE_GOLDENS");
-    for (const Document& document : documents) {
-        SCOPED_TRACE(document.path);
-        const std::string path = std::string(ZOLT_SOURCE_DIR) + "/" + document.path;
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << "cannot read " << path;
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::string before, list, after;
-        ASSERT_TRUE(SplitAtList(text.str(), before, list, after)) << "no BEGIN and END computer levels lines";
-        const std::string made = document.list();
-        if (list == made) continue;
-        if (update && std::string(update) == "1") {
-            std::ofstream(path, std::ios::binary) << before << made << after;
-            continue;
-        }
-        EXPECT_EQ(list, made) << "ZOLT_UPDATE_GOLDENS=1 writes it anew";
-    }
+    for (const auto& [path, list] : documents) testing_support::ExpectWrittenBlock(path, "computer levels", list());
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ TEST_F(Services, GraphicsFailurePrintsTheLibraryMessageAndGivesOne) {
     ::testing::internal::CaptureStderr();
     const int code = platform::runProgram(host, [] { platform::failGraphicsNotInitialized("no driver in bgi"); });
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "BGI Error: Graphics not initialized (use InitGraph)\n");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "no driver in bgi\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zoltbikes: no driver in bgi\n");
     EXPECT_EQ(code, 1);
 }
 

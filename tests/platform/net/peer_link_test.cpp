@@ -177,6 +177,36 @@ TEST(PeerLink, BothSidesFeedTheSameKeysAtTheSameTimes) {
     }
 }
 
+TEST(PeerLink, AMatchThatAllowsAwayOutlastsAGapAndStaysTheSame) {
+    Network steady;
+    TypeAMatch(steady);
+    steady.Step(6000 * ms);
+    Network gapped;
+    for (Side& side : gapped.sides) side.link->allowAway(120 * platform::nsPerSecond);
+    TypeAMatch(gapped);
+    gapped.Step(2000 * ms);
+    // A held program says so while its packets still come.
+    gapped.host().hold(true);
+    gapped.Step(100 * ms);
+    EXPECT_TRUE(gapped.join().peerHeld());
+    gapped.host().hold(false);
+    gapped.Step(100 * ms);
+    EXPECT_FALSE(gapped.join().peerHeld());
+    gapped.cut = true;
+    gapped.Step(100'000 * ms);
+    EXPECT_FALSE(gapped.host().end().has_value());
+    EXPECT_GE(gapped.join().silentFor(gapped.now), 99'000 * ms);
+    gapped.cut = false;
+    gapped.Step(30'000 * ms);
+    ASSERT_FALSE(gapped.join().end().has_value());
+    EXPECT_EQ(gapped.sides[0].fed, steady.sides[0].fed);
+    EXPECT_EQ(gapped.sides[1].fed, steady.sides[0].fed);
+    // Beyond the allowance the match is over.
+    gapped.cut = true;
+    gapped.Step(121'000 * ms);
+    EXPECT_EQ(gapped.join().end(), net::EndReason::peerSilent);
+}
+
 TEST(PeerLink, TheSideAheadLetsTheOtherCatchUp) {
     Network network;
     network.delay = 25 * ms;

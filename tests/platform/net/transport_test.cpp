@@ -1,15 +1,15 @@
 // A session over each way its two sides can reach each other: the direct UDP
-// path the hosts open by their options, on 127.0.0.1, and a way of the test's
-// own (an in-memory pair) that the session takes as it is. Both sides meet,
+// path the hosts open by their options, on 127.0.0.1, and a way of another
+// kind (the loopback network) that the session takes as it is. Both sides meet,
 // agree and start; the direct path says what it waits for and why it cannot
 // open.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 
 #include "platform/machine/key_timeline.h"
+#include "platform/net/loopback.h"
 #include "platform/net/net_play.h"
 #include "platform/net/transport.h"
 #include "platform/realtime/real_clock.h"
@@ -18,41 +18,6 @@ namespace {
 
 namespace net = platform::net;
 using platform::Nanoseconds;
-using Bytes = std::vector<std::uint8_t>;
-
-// Two queues, one each way, and the datagrams of one side over them.
-struct MemoryPair {
-    std::deque<Bytes> toJoiner, toHost;
-};
-
-class MemoryEnd final : public net::Datagrams {
-public:
-    MemoryEnd(std::shared_ptr<MemoryPair> queues, net::Role side) : pair(std::move(queues)), role(side) {}
-    void send(std::span<const std::uint8_t> bytes) override { outbox().emplace_back(bytes.begin(), bytes.end()); }
-    std::optional<Bytes> receive(Nanoseconds) override {
-        std::deque<Bytes>& box = inbox();
-        if (box.empty()) return std::nullopt;
-        Bytes bytes = std::move(box.front());
-        box.pop_front();
-        return bytes;
-    }
-
-private:
-    std::deque<Bytes>& outbox() { return role == net::Role::host ? pair->toJoiner : pair->toHost; }
-    std::deque<Bytes>& inbox() { return role == net::Role::host ? pair->toHost : pair->toJoiner; }
-    std::shared_ptr<MemoryPair> pair;
-    net::Role role;
-};
-
-class MemoryTransport final : public net::Transport {
-public:
-    net::OpenedWay open(const net::NetOptions& options, std::string&) const override {
-        return {std::make_unique<MemoryEnd>(pair, options.role), "in memory"};
-    }
-
-private:
-    std::shared_ptr<MemoryPair> pair = std::make_shared<MemoryPair>();
-};
 
 net::NetOptions Side(net::Role role, std::uint16_t port = 0) {
     net::NetOptions options;
@@ -105,16 +70,17 @@ TEST(Transport, TheDirectWaySaysWhyItCannotListen) {
 }
 
 TEST(Transport, ASessionRunsOverAWayOfAnotherKind) {
-    const MemoryTransport memory;
+    net::LoopbackNetwork network(1);
+    const net::LoopbackTransport loopback(network);
     platform::KeyTimeline hostKeys, joinerKeys;
     std::string whyNot;
     const auto side = [&](net::Role role, platform::KeyTimeline& keys) {
-        net::OpenedWay way = memory.open(Side(role), whyNot);
+        net::OpenedWay way = loopback.open(Side(role), whyNot);
         return net::NetPlay::over(Side(role), std::move(way.datagrams), keys, way.waiting);
     };
     const auto host = side(net::Role::host, hostKeys);
     const auto joiner = side(net::Role::join, joinerKeys);
-    EXPECT_EQ(host->waitingText(), "in memory");
+    EXPECT_EQ(host->waitingText(), "Waiting on the loopback");
     EXPECT_TRUE(BothStart(*host, *joiner));
 }
 

@@ -21,6 +21,7 @@ net::Data SampleData() {
     d.echoUs = 12345;
     d.echoHeldUs = 99;
     d.started = true;
+    d.held = true;
     d.inputDelayMs = 65;
     d.clock = 5'000'000'000;
     d.horizon = 5'065'000'000;
@@ -58,6 +59,7 @@ TEST(Wire, EveryMessageSurvivesTheTrip) {
     }
     const auto data = std::get<net::Data>(net::decode(net::encode({net::netVersion, SampleData()}))->body);
     EXPECT_EQ(data.horizon, 5'065'000'000);
+    EXPECT_TRUE(data.held);
     ASSERT_EQ(data.keys.size(), 2u);
     EXPECT_EQ(data.keys[1].key.scanCode, 75);
 }
@@ -88,7 +90,7 @@ TEST(Wire, DecoderRefusesWhatIsOff) {
         {"one byte over", with([](Bytes& b) { b.push_back(0); })},
         {"longer than a datagram", Bytes(net::maxDatagram + 1, 'Z')},
         {"data of another version", with([](Bytes& b) { b[2] = net::netVersion + 1; })},
-        {"a started flag of 2", with([](Bytes& b) { b[29] = 2; })},
+        {"a state byte of 4", with([](Bytes& b) { b[29] = 4; })},
         {"a time past the range", with([keysAt](Bytes& b) { b[keysAt + 7] = 0x80; })},
         {"key times going backwards", withData([](net::Data& d) { d.keys[1].at = d.keys[0].at - 1; })},
         {"more keys than the stream holds", withData([](net::Data& d) { d.keyCount = 8; })},

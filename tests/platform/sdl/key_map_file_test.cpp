@@ -3,6 +3,8 @@
 #include "platform/sdl/key_map_file.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +73,10 @@ TEST(KeyMapFile, NoFileMapsNothingAndTheFolderFollowsXdg) {
     ::setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored, as the XDG rules say
     ::setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(keyMapPath(), "/home/someone/.config/zoltbikes/keys.conf");
+    ::unsetenv("HOME");  // the password database's home folder, not the root
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(keyMapPath(), std::string(user->pw_dir) + "/.config/zoltbikes/keys.conf");
     std::filesystem::remove_all(folder);
 }
 

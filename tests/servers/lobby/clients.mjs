@@ -24,8 +24,8 @@ export async function lobbyForTest(options = {}) {
 
 // A connection to the lobby that keeps what it hears, in order.
 export class Client {
-  static open(url, {origin, localAddress} = {}) {
-    const socket = new WebSocket(url, {origin, localAddress});
+  static open(url, {origin, localAddress, headers} = {}) {
+    const socket = new WebSocket(url, {origin, localAddress, headers});
     const client = new Client(socket);
     return new Promise((done, fail) => {
       socket.once('open', () => done(client));
@@ -90,3 +90,10 @@ export async function pairInRoom(url, one = {}, two = {}) {
 }
 
 export const sleep = ms => new Promise(done => setTimeout(done, ms));
+
+// Resolves once `condition()` holds (polled every 10 ms); fails after `ms`.
+export async function until(condition, ms = 5000) {
+  for (const end = Date.now() + ms; !condition(); await sleep(10)) {
+    if (Date.now() > end) throw new Error(`not so after ${ms} ms: ${condition}`);
+  }
+}

@@ -1,9 +1,11 @@
 // The lobby against hostile clients: malformed and oversized frames,
-// floods, guessed codes, a third party at a full room, foreign pages.
+// floods, guessed codes, a third party at a full room, foreign pages and
+// names, slow and idle clients.
 // Each is dropped and counted, and the lobby serves everyone else on.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {Client, create, join, lobbyForTest, pairInRoom} from './clients.mjs';
+import {connect} from 'node:net';
+import {Client, create, join, lobbyForTest, pairInRoom, sleep} from './clients.mjs';
 import {newCode} from '../../../servers/lobby/codes.mjs';
 
 let lobby;
@@ -138,4 +140,57 @@ test('pages of other sites, other paths: refused at the upgrade', async () => {
   const page = await Client.open(lobby.socketUrl, {origin: own});
   const program = await Client.open(lobby.socketUrl);
   await Promise.all([page.close(), program.close()]);
+});
+
+test('a DNS name pointed at the lobby: Host and Origin agree, but the name is not the lobby\'s', async () => {
+  const named = await lobbyForTest({names: ['play.example.org']});
+  try {
+    const port = new URL(named.url).port;
+    const as = (name, options = {}) => Client.open(named.socketUrl, {origin: `http://${name}:${port}`,
+                                                                     headers: {Host: `${name}:${port}`}, ...options});
+    await assert.rejects(as('rebound.example'), /HTTP 403/);
+    const own = await as('play.example.org');
+    const local = await as('localhost');
+    await Promise.all([own.close(), local.close()]);
+    assert.equal(named.lobby.stats().refused['upgrade-host'], 1);
+  } finally {
+    await named.stop();
+  }
+});
+
+// Sockets to the lobby's port from `localAddress` that send half a request.
+async function halfRequests(url, localAddress, count) {
+  const {hostname, port} = new URL(url);
+  return Promise.all(Array.from({length: count}, () => new Promise(done => {
+    const socket = connect({host: hostname, port: Number(port), localAddress}, () => {
+      socket.write('GET / HTTP/1.1\r\nHost: x\r\n');
+      done(socket);
+    });
+    socket.closedAt = new Promise(closed => socket.once('close', () => closed(Date.now())));
+    socket.on('error', () => {});
+  })));
+}
+
+test('slow and idle clients: half-sent requests held a few seconds and so many per address; a connection in no room closed', async () => {
+  const brisk = await lobbyForTest({limits: {headersSeconds: 1, halfOpenPerAddress: 4, roomlessSeconds: 0.5}});
+  try {
+    const began = Date.now();
+    const sockets = await halfRequests(brisk.url, '127.0.5.1', 10);
+    const closedAfter = (await Promise.all(sockets.map(socket => socket.closedAt))).map(at => at - began).sort((a, b) => a - b);
+    // Six refused at once, four held for the head's second.
+    assert.ok(closedAfter[5] < 500 && closedAfter[6] >= 900 && closedAfter[9] < 3000, closedAfter.join());
+    const {refused} = brisk.lobby.stats();
+    assert.deepEqual([refused['half-open-address'], refused['slow-headers']], [6, 4]);
+    // Another address meanwhile is served, and a room made in time holds its connection.
+    const idle = await Client.open(brisk.socketUrl, {localAddress: '127.0.5.2'});
+    const {one, two} = await pairInRoom(brisk.socketUrl, {localAddress: '127.0.5.2'}, {localAddress: '127.0.5.2'});
+    assert.equal(await idle.closed, 1000);
+    await sleep(700);
+    one.send({type: 'ready'});
+    assert.deepEqual(await two.next(), {type: 'ready'});
+    assert.equal(brisk.lobby.stats().refused.roomless, 1);
+    await Promise.all([one.close(), two.close()]);
+  } finally {
+    await brisk.stop();
+  }
 });

@@ -6,7 +6,6 @@ import {test} from 'node:test';
 import fc from 'fast-check';
 import {normalCode, parseClientMessage} from '../../../servers/lobby/messages.mjs';
 import {newCode} from '../../../servers/lobby/codes.mjs';
-import {addressKey} from '../../../servers/lobby/service.mjs';
 
 const printable = most => fc.string({unit: fc.integer({min: 0x20, max: 0x7e}).map(c => String.fromCharCode(c)),
                                      maxLength: most});
@@ -73,13 +72,4 @@ test('codes: every new one reads back; typed forms normalise; others are no code
   for (const text of ['', 'ABCD', 'ABCDEFGHJ', 'ABCDEFG0', 'ABCDEFGI', 'ABCD EFG', 'ÄBCDEFGH']) {
     assert.equal(normalCode(text), null, text);
   }
-});
-
-test('the limits count an IPv4 address, or an IPv6 address\'s /64, however written', () => {
-  const cases = [
-    ['127.0.0.1', '127.0.0.1'], ['::ffff:192.0.2.7', '192.0.2.7'],
-    ['2001:db8:1:2:3:4:5:6', '2001:db8:1:2::/64'], ['2001:0db8:0001:0002::9', '2001:db8:1:2::/64'],
-    ['2001:db8::1', '2001:db8:0:0::/64'], ['::1', '0:0:0:0::/64'], ['FE80::1:2', 'fe80:0:0:0::/64'],
-  ];
-  for (const [address, key] of cases) assert.equal(addressKey(address), key, address);
 });

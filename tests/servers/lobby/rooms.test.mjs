@@ -3,7 +3,7 @@
 // rooms at once.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {Client, create, join, lobbyForTest, pairInRoom, sleep} from './clients.mjs';
+import {Client, create, join, lobbyForTest, pairInRoom, until} from './clients.mjs';
 import {codeAlphabet} from '../../../servers/lobby/messages.mjs';
 
 let lobby;
@@ -83,6 +83,5 @@ test('a thousand rooms at once, from 250 addresses within the limits, each pair 
   for (const [index, {two}] of pairs.entries()) assert.deepEqual(await two.next(), {type: 'offer', sdp: `v=0 ${index}`});
   assert.equal(lobby.lobby.stats().roomsHere, 1000);
   await Promise.all(pairs.flatMap(({one, two}) => [one.close(), two.close()]));
-  await sleep(100);
-  assert.equal(lobby.lobby.stats().roomsHere, 0);
+  await until(() => lobby.lobby.stats().roomsHere === 0);
 });

@@ -1,12 +1,16 @@
 // The real services the lobby's tests start for themselves, each on free
 // ports of 127.0.0.1 with its files in a fresh folder: redis-server, and
-// coturn's turnserver as a TURN relay that counts what it relays.
+// coturn's turnserver as the relay the deployment sets up.
 import {spawn} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {createServer} from 'node:net';
 import {createSocket} from 'node:dgram';
+import {randomBytes} from 'node:crypto';
 import {tmpdir} from 'node:os';
-import {join} from 'node:path';
+import {dirname, join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 
 // A port free for TCP and UDP both, as turnserver takes one for both.
 export async function freePort() {
@@ -28,6 +32,43 @@ export async function freePort() {
   }
 }
 
+// A lobby as a process of its own (node servers/lobby/lobby.mjs) serving
+// the page in `page` on a free port, with the options `more`: {url, child,
+// said(pattern): the first group of what it prints once that matches,
+// stop()}.
+export async function lobbyProcess([page, ...more]) {
+  const child = spawn(process.execPath, [join(root, 'servers/lobby/lobby.mjs'), '--page', page, '--port', '0', ...more],
+                      {stdio: ['ignore', 'pipe', 'inherit']});
+  let output = '';
+  child.stdout.on('data', data => {
+    output += data;
+  });
+  const said = pattern => new Promise((done, fail) => {
+    const look = () => {
+      const found = output.match(pattern);
+      if (!found) return false;
+      child.stdout.off('data', look);
+      done(found[1]);
+      return true;
+    };
+    if (look()) return;
+    child.stdout.on('data', look);
+    child.once('exit', code => fail(new Error(`the lobby ended with ${code}: ${output}`)));
+  });
+  const url = await said(/served at (\S+)[^]*lobby: rooms/);
+  return {
+    url,
+    child,
+    said,
+    async stop() {
+      if (child.exitCode === null && child.signalCode === null) {
+        child.kill();
+        await new Promise(done => child.once('exit', done));
+      }
+    },
+  };
+}
+
 // Starts `command` and resolves once its output says `ready`; stop() ends it.
 async function startService(command, args, folder, ready) {
   const child = spawn(command, args, {stdio: ['ignore', 'pipe', 'pipe']});
@@ -45,6 +86,7 @@ async function startService(command, args, folder, ready) {
   });
   return {
     output,
+    child,
     async stop() {
       if (child.exitCode === null) {
         child.kill();
@@ -55,32 +97,56 @@ async function startService(command, args, folder, ready) {
   };
 }
 
-// A redis-server that saves nothing; its URL in `url`.
-export async function startRedis() {
-  const port = await freePort();
+// A redis-server that saves nothing; its URL in `url`. pause() stops it
+// answering (SIGSTOP), resume() lets it go on; restart() stops it and
+// resolves with a new one on its port, empty.
+export async function startRedis(port) {
+  port ??= await freePort();
   const folder = mkdtempSync(join(tmpdir(), 'zolt-redis-'));
   const service = await startService('redis-server', ['--port', String(port), '--bind', '127.0.0.1', '--save', '',
                                                       '--appendonly', 'no', '--dir', folder],
                                      folder, /Ready to accept connections/);
-  return {...service, url: `redis://127.0.0.1:${port}`};
+  return {
+    ...service,
+    url: `redis://127.0.0.1:${port}`,
+    pause: () => service.child.kill('SIGSTOP'),
+    resume: () => service.child.kill('SIGCONT'),
+    stop() {
+      service.child.kill('SIGCONT');  // a paused one ends only once it goes on
+      return service.stop();
+    },
+    async restart() {
+      await service.stop();
+      return startRedis(port);
+    },
+  };
 }
 
-// A TURN relay with one user; `ice` is what the lobby hands the pages to
-// go through it alone. relayed() adds up the bytes its closed sessions
-// reported, both ways.
+// coturn as deploy/turnserver.conf sets it up, on loopback: it listens on
+// 127.0.0.1 and relays from `relayAddress`, which stands for the relay's
+// public address and so is the one loopback peer allowed (as the players'
+// relayed candidates are, when both go through it). `lobbyOptions` make a
+// lobby hand each room its own credentials for it, relayed only. relayed()
+// adds up the bytes its closed sessions reported, both ways.
 export async function startTurn() {
   const port = await freePort();
   const folder = mkdtempSync(join(tmpdir(), 'zolt-turn-'));
+  const secret = randomBytes(24).toString('base64');
+  const relayAddress = '127.0.0.2';
   const service = await startService('turnserver', [
-    '-n', '--listening-ip=127.0.0.1', '--relay-ip=127.0.0.1', `--listening-port=${port}`, '--user=zolt:relay-secret',
-    '--realm=zoltbikes', '--lt-cred-mech', '--no-tls', '--no-dtls', '--allow-loopback-peers', '--no-cli',
-    `--pidfile=${join(folder, 'turnserver.pid')}`, `--db=${join(folder, 'turndb')}`, '--log-file=stdout',
-    '--simple-log', '--verbose',
+    '-c', join(root, 'deploy/turnserver.conf'), '--listening-ip=127.0.0.1', `--relay-ip=${relayAddress}`,
+    `--listening-port=${port}`, `--static-auth-secret=${secret}`, '--no-tls', '--no-dtls',
+    // Loopback peers at all (the test's relay lives there), then only the relay's own.
+    '--allow-loopback-peers', `--allowed-peer-ip=${relayAddress}`,
+    `--pidfile=${join(folder, 'turnserver.pid')}`, `--db=${join(folder, 'turndb')}`, '--verbose',
   ], folder, /Total General servers/);
+  const urls = [`turn:127.0.0.1:${port}?transport=udp`];
   return {
     ...service,
-    ice: {iceServers: [{urls: `turn:127.0.0.1:${port}?transport=udp`, username: 'zolt', credential: 'relay-secret'}],
-          iceTransportPolicy: 'relay'},
+    port,
+    relayAddress,
+    secret,
+    lobbyOptions: {turn: {urls, secret}, ice: {iceServers: [], iceTransportPolicy: 'relay'}},
     relayed() {
       let bytes = 0;
       let sessions = 0;

@@ -1,0 +1,45 @@
+// What the lobby (servers/lobby/) and every program that meets in it share:
+// the protocol's version, the room codes, the reasons for a refusal and the
+// most a message may hold. The lobby's and the page's JavaScript hold what
+// this makes between their BEGIN and END lobby rules lines (written by
+// tests/platform/net/lobby_rules_test.cpp under ZOLT_UPDATE_GOLDENS=1).
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+
+namespace platform::net {
+
+// The version a create or a join names.
+constexpr int lobbyProtocolVersion = 1;
+// What a room's player is: a room keeps to one kind.
+constexpr std::string_view lobbyClientKinds[] = {"browser", "desktop"};
+
+// No 0, 1, O or I: a code read aloud or copied by hand survives.
+constexpr std::string_view roomCodeAlphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+constexpr std::size_t roomCodeLength = 8;
+
+// The lobby's reasons for a refusal, in its order: a desktop's datagram
+// carries the number, a page's message the word.
+enum class LobbyRefusal : std::uint8_t {
+    unknownRoom, full, otherKind, version, alreadyInRoom, tooFast, tooManyRooms, busy, unavailable
+};
+constexpr std::string_view lobbyRefusalWords[] = {
+    "unknown-room", "full", "other-kind", "version", "already-in-room", "too-fast", "too-many-rooms", "busy",
+    "unavailable",
+};
+constexpr std::uint8_t lobbyRefusalCount = std::size(lobbyRefusalWords);
+static_assert(static_cast<int>(LobbyRefusal::unavailable) + 1 == lobbyRefusalCount);
+
+// The most that a client's message may hold, by its field.
+struct LobbyLimit {
+    std::string_view name;
+    int most;
+};
+constexpr LobbyLimit lobbyLimits[] = {
+    {"frameBytes", 16 * 1024}, {"sdpChars", 12000}, {"candidateChars", 1000},
+    {"sdpMidChars", 32},       {"roomChars", 16},   {"hostChars", 45},
+};
+
+}  // namespace platform::net

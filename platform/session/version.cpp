@@ -1,8 +1,0 @@
-// The version comes from the build.
-#include "platform/session/version.h"
-
-namespace platform {
-
-const char* programVersion() { return ZOLT_VERSION; }
-
-}  // namespace platform

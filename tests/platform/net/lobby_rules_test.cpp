@@ -1,0 +1,109 @@
+// The lobby's rules and the desktops' datagram layout are written once, in
+// C++; the lobby's and the page's JavaScript hold what these tables make
+// between their BEGIN and END lines, so that a reason moved, a letter of
+// the code's alphabet changed or a limit raised on one side alone fails
+// here. ZOLT_UPDATE_GOLDENS=1 writes the JavaScript anew after a change.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "platform/net/lobby_rules.h"
+#include "platform/net/lobby_wire.h"
+#include "tests/support/written_block.h"
+
+namespace {
+
+using namespace platform::net;
+
+std::string Quoted(std::string_view text) { return std::string("'").append(text) + "'"; }
+
+template <typename Words>
+std::string ListOf(const Words& words) {
+    std::string text;
+    for (std::string_view word : words) text += (text.empty() ? "" : ", ") + Quoted(word);
+    return "[" + text + "]";
+}
+
+std::string LimitsObject() {
+    std::string text;
+    for (const LobbyLimit& limit : lobbyLimits) {
+        text += (text.empty() ? "" : ", ") + std::string(limit.name) + ": " + std::to_string(limit.most);
+    }
+    return "{" + text + "}";
+}
+
+// The rules by their names in the JavaScript.
+std::string RuleValue(std::string_view name) {
+    if (name == "protocolVersion") return std::to_string(lobbyProtocolVersion);
+    if (name == "kinds") return ListOf(lobbyClientKinds);
+    if (name == "codeAlphabet") return Quoted(roomCodeAlphabet);
+    if (name == "codeLength") return std::to_string(roomCodeLength);
+    if (name == "refusalReasons") return ListOf(lobbyRefusalWords);
+    if (name == "limits") return LimitsObject();
+    ADD_FAILURE() << "no rule named " << name;
+    return {};
+}
+
+std::string Declarations(std::string_view prefix, std::initializer_list<std::string_view> names) {
+    std::string text;
+    for (std::string_view name : names) text += std::string(prefix) + std::string(name) + " = " + RuleValue(name) + ";\n";
+    return text;
+}
+
+std::string TypesLine(std::initializer_list<std::pair<std::string_view, LobbyType>> types) {
+    std::string text = "   ";
+    for (const auto& [name, type] : types) text.append(" ").append(name).append(": " + std::to_string(int(type)) + ",");
+    return text + "\n";
+}
+
+std::string DesktopWire() {
+    using enum LobbyType;
+    return "export const wire = {\n"
+           "  version: " + std::to_string(lobbyWireVersion) + ",\n"
+           "  tokenBytes: " + std::to_string(std::tuple_size_v<LobbyToken>) + ",\n"
+           "  requestBytes: " + std::to_string(lobbyRequestBytes) + ",\n"
+           "  largestPayload: " + std::to_string(largestRelayed) + ",\n"
+           "  types: {\n" +
+           TypesLine({{"create", create}, {"join", join}, {"poll", poll}, {"relay", relay}, {"leave", leave}}) +
+           TypesLine({{"created", created}, {"joined", joined}, {"peer", peer}, {"refused", refused},
+                      {"relayed", relayed}, {"peerLeft", peerLeft}, {"expired", expired}, {"waiting", waiting}}) +
+           "  },\n};\n";
+}
+
+TEST(LobbyRules, TheLobbysAndThePagesJavaScriptHoldTheTables) {
+    testing_support::ExpectWrittenBlock(
+        "servers/lobby/messages.mjs", "lobby rules",
+        Declarations("export const ", {"protocolVersion", "kinds", "codeAlphabet", "codeLength", "refusalReasons", "limits"}));
+    testing_support::ExpectWrittenBlock("servers/lobby/desktops.mjs", "desktop wire", DesktopWire());
+    testing_support::ExpectWrittenBlock(
+        "page/friend.js", "lobby rules",
+        Declarations("  const ", {"protocolVersion", "codeAlphabet", "codeLength", "refusalReasons", "limits"}));
+}
+
+std::string SourceText(const std::string& path) {
+    std::ifstream in(std::string(ZOLT_SOURCE_DIR) + "/" + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The page has words of its own for every reason the lobby may give, and the
+// protocol's description lists them in the order whose numbers desktops hear.
+TEST(LobbyRules, ThePageAndTheProtocolNameEveryRefusal) {
+    const std::string page = SourceText("page/friend.js");
+    const std::string protocol = SourceText("docs/lobby.md");
+    std::size_t last = 0;
+    for (std::string_view word : lobbyRefusalWords) {
+        EXPECT_NE(page.find(Quoted(word) + ": '"), std::string::npos) << "no words for " << word;
+        const std::size_t row = protocol.find("| `" + std::string(word) + "` |");
+        EXPECT_TRUE(row != std::string::npos && row > last) << word << " is not next in docs/lobby.md";
+        last = row;
+    }
+}
+
+}  // namespace
