@@ -5,7 +5,7 @@
 const ComputerLevel computerLevelTable[] = {
     {0, 0, 0, followPath, 0, 0, 0, 0, 0},                // a person
     {2, 100, 1, followPath, 0, 20, 0, 6, 0},             // Novice
-    {1, 200, 6, followPath, 0, 20, 0, 16, 0},            // Amateur
+    {1, 0, 10, followPath, 0, 20, 0, 16, 0},             // Amateur
     {0, 0, 0, weighRoom, 40, 20, 400, 0, 0},             // Racer
     {0, 0, 0, weighTerritory, 120, 20, 400, 0, 0},       // Expert
     {0, 0, 0, weighTerritoryThenRoom, 12, 20, 200, 0, 0}, // Champion
