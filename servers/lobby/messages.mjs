@@ -35,12 +35,10 @@ const clientTypes = {
   },
   ready: {},
   leave: {},
-  // Made by the lobby for a desktop over UDP (desktops.mjs), never taken from a client's words.
-  address: {host: isNonEmptyString(limits.hostChars), port: isInteger(1, 65535)},
 };
 
 // The types passed on to the other player of a room.
-export const signalTypes = new Set(['offer', 'answer', 'candidate', 'ready', 'address']);
+export const signalTypes = new Set(['offer', 'answer', 'candidate', 'ready']);
 
 // A frame's text into a fresh message of the checked fields alone, or null.
 export function parseClientMessage(text) {
