@@ -67,7 +67,7 @@ void LoopbackNetwork::conditions(Role towards, const WayConditions& way) {
 
 void LoopbackNetwork::inject(Role to, std::span<const std::uint8_t> bytes, Sender from) {
     const std::lock_guard held(mutex);
-    deliver(to, bytes, from, clock);
+    ends[index(to)]->flying.push_back({clock, ++sent, from, {bytes.begin(), bytes.end()}});
 }
 
 void LoopbackNetwork::tap(std::function<void(Role, std::span<const std::uint8_t>)> listener) {

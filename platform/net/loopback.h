@@ -59,8 +59,8 @@ public:
     // Datagrams that arrived but were not read yet, at most, per end (0: no
     // bound); more are dropped, as by a kernel's receive buffer.
     void bufferLimit(std::size_t datagrams) { limit = datagrams; }
-    // A datagram sent to `end` now, along its way, from its peer's address
-    // (forged, unless the peer sent it) or a stranger's.
+    // A datagram before `to` now, from its peer's address (forged) or a
+    // stranger's, sent from beside it: the way's conditions do not touch it.
     void inject(Role to, std::span<const std::uint8_t> bytes, Sender from);
     // Hears every datagram an end sends, before the way treats it.
     void tap(std::function<void(Role from, std::span<const std::uint8_t> bytes)> listener);

@@ -71,13 +71,16 @@ PeerLink::Verdict PeerLink::judge(const Message& message, const Refuse& refuse, 
     return Verdict::valid;
 }
 
-PeerLink::Verdict PeerLink::judge(const Message&, const Goodbye& goodbye, Nanoseconds) {
+PeerLink::Verdict PeerLink::judge(const Message&, const Goodbye& goodbye, Nanoseconds realNow) {
     if (!connected() || goodbye.secret != secret) return Verdict::malformed;
     // A peer whose program never started has no keys and no horizon to leave us.
     const bool beforeItsStart = !peerStarted && goodbye.keyCount == 0 && goodbye.horizon == 0;
     if (steps && !beforeItsStart && !steps->acceptPeerLeft(goodbye.keyCount, goodbye.horizon)) return Verdict::refused;
     if (goodbye.reason == GoodbyeReason::desync) ended = EndReason::desync;
     if (!steps || beforeItsStart) ended = EndReason::peerLeft;
+    // Its copies, or someone replaying it, say nothing new: no sign of life.
+    if (goodbyeAt) return Verdict::answered;
+    goodbyeAt = realNow;
     return Verdict::valid;
 }
 
@@ -202,6 +205,11 @@ void PeerLink::poll(Nanoseconds realNow) {
             transmit({netVersion, Hello{secret.joiner}});
             nextSendAt = realNow + callInterval;
         }
+        return;
+    }
+    // Gone, its last keys lost: none is sent again, only those still on the way may come.
+    if (goodbyeAt && !peerFinished() && realNow - *goodbyeAt > goodbyeGrace + smoothedRoundTrip) {
+        ended = EndReason::peerLeft;
         return;
     }
     if (realNow - lastValidAt > awayLimit) {

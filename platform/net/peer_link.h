@@ -63,6 +63,9 @@ public:
     static constexpr int samplesBeforeStart = 10;
     // A goodbye goes this many times, for the losses.
     static constexpr int goodbyeCopies = 3;
+    // After the peer's goodbye, its keys still missing may come this much
+    // (and a round trip) later, overtaken on the way; then the session ends.
+    static constexpr Nanoseconds goodbyeGrace = 1'000'000'000;
 
     // `nonce`: this side's random half of the session's secret (never 0).
     PeerLink(Role role, std::uint32_t nonce, Send send, Nanoseconds realNow);
@@ -167,6 +170,7 @@ private:
     // minus it, the least seen: the offset between the two clocks plus the
     // quickest way over.
     std::optional<Nanoseconds> peerSentAt;
+    std::optional<Nanoseconds> goodbyeAt;  // the peer's first goodbye
     Nanoseconds leastOffset = 0;
     std::uint32_t echoUs = 0;
     Nanoseconds echoArrivedAt = 0;

@@ -17,9 +17,9 @@ export async function lobbyServing(options = {}) {
   return startLobby({page: join(webBuild, 'page'), port: 0, ...options});
 }
 
-// One browser per player, as two friends have.
-export async function twoBrowsers() {
-  const browsers = await Promise.all([launchBrowser(webRtcFlags), launchBrowser(webRtcFlags)]);
+// One browser per player, as two friends have, with `more` flags.
+export async function twoBrowsers(more = []) {
+  const browsers = await Promise.all([launchBrowser([...webRtcFlags, ...more]), launchBrowser([...webRtcFlags, ...more])]);
   return {browsers, close: () => Promise.all(browsers.map(browser => browser.close()))};
 }
 

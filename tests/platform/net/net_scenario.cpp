@@ -53,6 +53,7 @@ void Side::runProgram(net::NetPlay& session) {
     startedAt = network.now();
     platform::Pacer pacer;
     pacer.anchor(0, startedAt);
+    std::stable_sort(typing.begin(), typing.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::size_t typed = 0;
     try {
         for (Nanoseconds next = ms; next <= quitsAt && network.now() < giveUpAt; next += ms) {
@@ -99,10 +100,6 @@ void TypeAMatch(Match& match) {
     match.join->typing.push_back({4500 * ms, {'a', 0}});  // player 1's key at the joiner: dropped
     match.host->typing.push_back({4600 * ms, {13, 0}});
     match.join->typing.push_back({4600 * ms, {13, 0}});  // both at once: player 1's first
-    for (auto* side : {match.host.get(), match.join.get()}) {
-        std::stable_sort(side->typing.begin(), side->typing.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-    }
 }
 
 }  // namespace scenario

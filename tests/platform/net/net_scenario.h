@@ -41,7 +41,7 @@ class Side final : public net::Surroundings {
 public:
     Side(net::LoopbackNetwork& network, net::Role role);
 
-    // The script: keys typed at program times, and when the program quits.
+    // The script: keys typed at program times (in any order), and when the program quits.
     std::vector<std::pair<Nanoseconds, Keystroke>> typing;
     Nanoseconds quitsAt = 8 * seconds;
     // The program starts at this real time.

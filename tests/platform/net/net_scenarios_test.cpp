@@ -117,6 +117,19 @@ TEST(NetScenarios, EachPlaysOrEndsAsItShould) {
          }},
         {"player 2 leaves", typed([](Match& m) { m.join->quitsAt = 3 * seconds; }), peerLeft, left, {}, "",
          3300 * ms, Case::sameKeys},
+        // Its last key and its goodbye are lost; someone replays the goodbye.
+        {"player 2 leaves, its last key lost",
+         typed([](Match& m) {
+             m.join->typing.push_back({2980 * ms, {0, 75}});
+             m.join->quitsAt = 3 * seconds;
+             m.others.push_back([&network = m.network, join = m.join.get()] {
+                 while (join->startedAt == 0) network.sleepFor(ms);
+                 network.sleepFor(join->startedAt + 2960 * ms - network.now());
+                 network.conditions(net::Role::host, {.cut = true});
+             });
+             Replay(m, net::Role::host, Capture<net::Goodbye>(m, net::Role::join), 3100 * ms, 20 * seconds);
+         }),
+         peerLeft, left, {}, "", 4300 * ms, Case::apart},
         {"player 2's machine dies", typed([](Match& m) { m.join->diesAt = 3 * seconds; }), peerSilent, silent, {},
          "", 8300 * ms, Case::apart,
          [](const Match& m) {
