@@ -15,6 +15,14 @@
 
 namespace platform::net {
 
+// What went out beneath the session's datagrams: a data channel's DTLS
+// records with their SCTP packets, since the channel was opened.
+struct WireTraffic {
+    std::uint64_t bytes = 0;
+    std::uint64_t packets = 0;
+    bool ipv6 = false;  // the way goes over IPv6
+};
+
 class Datagrams {
 public:
     virtual ~Datagrams() = default;
@@ -34,6 +42,8 @@ public:
     virtual std::string closedText() const { return {}; }
     // Which way the datagrams go, once that is settled ("directly to ...").
     virtual std::string pathText() const { return {}; }
+    // Nothing when the session's datagrams are what goes out (plain UDP).
+    virtual std::optional<WireTraffic> wireTraffic() const { return std::nullopt; }
 };
 
 }  // namespace platform::net

@@ -55,7 +55,10 @@ std::vector<std::string> waitingLines(const net::NetOptions& options, const net:
             std::string line = "This machine:";
             for (const std::string& address : addresses) line += " " + address;
             lines.push_back(line);
-            lines.push_back("Player 2 starts: zoltbikes --join " + addresses.front() + port);
+            // An IPv6 address takes brackets before a port.
+            const std::string& first = addresses.front();
+            const bool bracketed = !port.empty() && first.find(':') != std::string::npos;
+            lines.push_back("Player 2 starts: zoltbikes --join " + (bracketed ? "[" + first + "]" : first) + port);
         }
     } else {
         lines.push_back("Calling player 1");
