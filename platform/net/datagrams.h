@@ -38,6 +38,9 @@ public:
     // What the way to the peer waits for, when it says more than the
     // session's own words (a room's code); empty otherwise.
     virtual std::string waitingText() const { return {}; }
+    // What the other player needs to come in, to pass on (a room's command
+    // and link); empty when there is nothing to pass on.
+    virtual std::string invitationText() const { return {}; }
     // Why the way closed, when it says more than that the peer left.
     virtual std::string closedText() const { return {}; }
     // Which way the datagrams go, once that is settled ("directly to ...").

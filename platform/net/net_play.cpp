@@ -215,6 +215,10 @@ std::string NetPlay::endText() const {
                " refused in 5 seconds, none taken.";
     case EndReason::desync: return "The two machines no longer show the same match.";
     case EndReason::noAnswer:
+        if (options.online) {
+            return "Player 1 did not come through in " + std::to_string(PeerLink::callLimit / nsPerSecond) +
+                   " seconds (" + socket->waitingText() + ").";
+        }
         return "Nobody answered at " + options.address + " port " + std::to_string(options.port) + " for " +
                std::to_string(PeerLink::callLimit / nsPerSecond) + " seconds.";
     case EndReason::versionMismatch:

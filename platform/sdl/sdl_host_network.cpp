@@ -111,7 +111,14 @@ SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, 
         }
         const std::int64_t secondsLeft = (network->callTimeLeft() + nsPerSecond - 1) / nsPerSecond;
         const std::string text = network->waitingText();
-        if (text != textShown) std::cerr << "zoltbikes: " << text << std::endl;
+        if (text != textShown) {
+            std::cerr << "zoltbikes: " << text << std::endl;
+            // The friend pastes it into a terminal or a browser.
+            if (const std::string invitation = network->invitationText(); !invitation.empty() &&
+                                                                          SDL_SetClipboardText(invitation.c_str()) == 0) {
+                std::cerr << "zoltbikes: copied to the clipboard: " << invitation << std::endl;
+            }
+        }
         if (secondsLeft != secondsShown || text != textShown) {
             textShown = text;
             display->show(noticePicture(waitingLines(options, *network, secondsLeft)));
@@ -168,7 +175,7 @@ std::optional<net::EndReason> SdlHost::leaveNetworkPlay(const std::filesystem::p
             lines.push_back("This match is recorded for a bug report, in");
             lines.push_back(recording.string());
         }
-        if (end == net::EndReason::noAnswer) {
+        if (end == net::EndReason::noAnswer && !network->netOptions().online) {
             lines.push_back("Is player 1's program waiting (zoltbikes --host),");
             lines.push_back("and its UDP port open to this machine?");
         }

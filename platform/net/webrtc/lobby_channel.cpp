@@ -131,6 +131,11 @@ std::string LobbyChannel::waitingText() const {
     return {};
 }
 
+std::string LobbyChannel::invitationText() const {
+    if (stage != Stage::waitingForPeer) return {};
+    return "zoltbikes --online " + dashedRoomCode(room) + lobbyOption + "   or   " + lobbyUrl + "#room=" + room;
+}
+
 std::string LobbyChannel::pathText() const {
     if (!peer || !peer->openedAtTime() || peer->pathText().empty()) return {};
     // Player 2's wait is the one a player feels: from the call to the open channel.

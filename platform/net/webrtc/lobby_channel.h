@@ -28,6 +28,7 @@ public:
     std::optional<std::vector<std::uint8_t>> receive(Nanoseconds timeout) override;
     bool closed() const override { return !closedWhy.empty(); }
     std::string waitingText() const override;
+    std::string invitationText() const override;
     std::string closedText() const override { return closedWhy; }
     std::string pathText() const override;
     std::optional<WireTraffic> wireTraffic() const override;
