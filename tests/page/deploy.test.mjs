@@ -20,6 +20,13 @@ import {meet, playWholeMatch, twoBrowsers} from './friend_support.mjs';
 
 const deploy = name => join(root, 'deploy', name);
 
+// A process's CPU time (user and system, in ms) and resident memory (KiB).
+function processCost(pid) {
+  const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+  const rss = readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmRSS:\s+(\d+)/)[1];
+  return {cpuMs: (Number(fields[11]) + Number(fields[12])) * 10, rssKiB: Number(rss)};
+}
+
 // The unit's command line for instance `instance`, with the operator's
 // paths and ports taken as `places` says.
 function execStart(unit, places) {
@@ -101,8 +108,10 @@ test('the deployment over HTTPS: Caddy, two lobby processes, Redis and coturn; a
 
     for (const lobby of lobbies) assert.equal(await (await fetch(`${lobby.metricsUrl}health`)).text(), 'ok\n');
     const before = await Promise.all(lobbies.map(lobby => metrics(lobby.metricsUrl)));
+    const relayBefore = processCost(turn.child.pid);
     const {one, two, connectMs} = await meet(browsers.browsers, [site, site], 'test');
     const figures = await playWholeMatch(one, two);
+    const relayAfter = processCost(turn.child.pid);
     for (const {types} of figures) assert.ok(types.length && types.every(type => type === 'relay'), types.join());
     const credentials = await one.page.evaluate(() => window.zoltFriend.connection.getConfiguration().iceServers
         .map(server => server.credential));
@@ -116,7 +125,9 @@ test('the deployment over HTTPS: Caddy, two lobby processes, Redis and coturn; a
     assert.deepEqual(after.map((each, index) => each.opened - before[index].opened), [1, 1]);
     t.diagnostic(`over HTTPS through Caddy: both channels open ${connectMs} ms after the link was opened; ` +
                  `connections per lobby process ${after.map((each, index) => each.opened - before[index].opened)}; ` +
-                 `${figures.map(figure => figure.text).join('; ')}`);
+                 `${figures.map(figure => figure.text).join('; ')}; coturn: ` +
+                 `${relayAfter.cpuMs - relayBefore.cpuMs} ms of CPU for the ${figures.seconds.toFixed(1)} s match, ` +
+                 `${relayBefore.rssKiB} KiB resident before, ${relayAfter.rssKiB} KiB during`);
 
     // Nothing a player must keep to themselves in any log.
     const logs = [...lobbies.map(lobby => lobby.output()), caddyLog, turn.output.text];
