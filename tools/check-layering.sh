@@ -44,8 +44,8 @@ platform/display     $core
 platform/input       platform/machine platform/realtime
 platform/realtime    $core platform/display
 platform/headless    $core platform/bots platform/net platform/realtime platform/options
-platform/net         platform/files platform/machine platform/realtime
-platform/net/webrtc  platform/machine platform/realtime
+platform/net         platform/files platform/machine platform/realtime platform/net/webrtc
+platform/net/webrtc  platform/machine platform/realtime platform/net
 platform/options     $core platform/net platform/realtime
 platform/sdl         $core $realtime platform/bots platform/net platform/options
 platform/web         $core $realtime platform/headless platform/net platform/options
@@ -94,8 +94,8 @@ platform/audio       tone_synth.h tone_timeline.h
 platform/display     frame_latch.h notice_picture.h picture_scaling.h
 platform/input       pad_buttons.h pad_steering.h steering_keys.h typematic.h
 platform/realtime    clock_partner.h pacer.h real_clock.h realtime_host.h
-platform/net         datagrams.h net_options.h net_play.h udp_socket.h
-platform/net/webrtc  channel_peer.h
+platform/net         datagrams.h net_options.h net_play.h transport.h udp_socket.h
+platform/net/webrtc  channel_peer.h lobby_channel.h
 platform/options     host_options.h
 platform/headless    headless_host.h net_script_session.h png_writer.h runner_directory.h
 platform/sdl

@@ -27,9 +27,10 @@ game_packages=(cmake make g++ pkg-config libsdl2-dev hershey-fonts-data libpng-d
 test_packages=(libgtest-dev googletest libbenchmark-dev time iproute2 python3 lintian)
 
 # What the lobby's tests start: Redis for rooms shared between lobby
-# processes, coturn for play through a TURN relay; and what the desktops'
-# test behind simulated home routers makes them with (NAT by nftables).
-server_test_packages=(nodejs redis-server coturn nftables)
+# processes, coturn for play through a TURN relay, Caddy for HTTPS in front
+# of the lobby as deploy/ sets it up; and what the desktops' test behind
+# simulated home routers makes them with (NAT by nftables).
+server_test_packages=(nodejs redis-server coturn caddy nftables)
 
 # What building the browser version needs (tools/build-web.sh).
 web_build_packages=(cmake make emscripten nodejs hershey-fonts-data)

@@ -154,7 +154,7 @@ BotRider::Read BotRider::readLine(int limitMs, std::string& line) {
 void BotRider::giveUp(const std::string& why) {
     if (given) return;
     given = true;
-    std::fprintf(stderr, "zoltbikes: the bot on player %d (%s) %s: it rides straight from now on\n", player,
+    std::fprintf(stderr, "%s: the bot on player %d (%s) %s: it rides straight from now on\n", programName(), player,
                  botTextShown(command).c_str(), why.c_str());
 }
 

@@ -1,6 +1,6 @@
 // What the lobby (servers/lobby/) and every program that meets in it share:
-// the protocol's version, the room codes, the reasons for a refusal and the
-// most a message may hold. The lobby's and the page's JavaScript hold what
+// the protocol's version, the room codes, the reasons for a refusal, the
+// messages' types and the most a message may hold. The lobby's and the page's JavaScript hold what
 // this makes between their BEGIN and END lobby rules lines (written by
 // tests/platform/net/lobby_rules_test.cpp under ZOLT_UPDATE_GOLDENS=1).
 #pragma once
@@ -31,6 +31,13 @@ constexpr std::string_view lobbyRefusalWords[] = {
 };
 constexpr std::uint8_t lobbyRefusalCount = std::size(lobbyRefusalWords);
 static_assert(static_cast<int>(LobbyRefusal::unavailable) + 1 == lobbyRefusalCount);
+
+// The types of the messages: a client's to the lobby, the lobby's own to a
+// client, and a player's that the lobby passes on to the other of the room
+// (an address it makes itself, for a desktop).
+constexpr std::string_view lobbyClientTypes[] = {"create", "join", "leave"};
+constexpr std::string_view lobbyOwnTypes[] = {"created", "joined", "refused", "peer-joined", "peer-left", "expired"};
+constexpr std::string_view lobbyPassedTypes[] = {"offer", "answer", "candidate", "ready", "address"};
 
 // The most that a client's message may hold, by its field.
 struct LobbyLimit {

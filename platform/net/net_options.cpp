@@ -45,8 +45,10 @@ std::optional<NetOptions> readNetOption(const std::vector<std::string>& args, st
         std::string url = defaultLobby;
         if (at < args.size() && args[at] == "--lobby") {
             url = at + 1 < args.size() ? args[at + 1] : "";
+            options.lobbyGiven = url;
             at += 2;
         }
+        options.lobbyUrl = url;
         if (!splitLobbyUrl(url, options.lobbyHost, options.lobbyPort)) {
             error = "--lobby needs a URL, as http://HOST:PORT";
             return std::nullopt;
@@ -82,6 +84,32 @@ bool splitAddress(const std::string& text, std::string& host, std::uint16_t& por
     host = text.substr(0, colon);
     if (host.empty()) return false;
     return colon == std::string::npos || readPort(text.substr(colon + 1), false, port);
+}
+
+namespace {
+
+// The scheme's security and the host and port of a lobby's URL.
+std::pair<bool, std::string> lobbyAuthority(const std::string& url) {
+    const bool secure = url.starts_with("https://") || url.starts_with("wss://");
+    std::string rest = url;
+    if (const std::size_t scheme = rest.find("://"); scheme != std::string::npos) rest = rest.substr(scheme + 3);
+    return {secure, rest.substr(0, rest.find('/'))};
+}
+
+}  // namespace
+
+std::string lobbyWebSocketUrl(const std::string& url) {
+    const auto [secure, authority] = lobbyAuthority(url);
+    return (secure ? "wss://" : "ws://") + authority + "/lobby";
+}
+
+std::string lobbyPageUrl(const std::string& url) {
+    const auto [secure, authority] = lobbyAuthority(url);
+    return (secure ? "https://" : "http://") + authority + "/";
+}
+
+std::string dashedRoomCode(const std::string& code) {
+    return code.size() == roomCodeLength ? code.substr(0, 4) + "-" + code.substr(4) : code;
 }
 
 bool splitLobbyUrl(const std::string& url, std::string& host, std::uint16_t& port) {

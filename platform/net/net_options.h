@@ -25,6 +25,8 @@ struct NetOptions {
     std::string room;
     std::string lobbyHost;
     std::uint16_t lobbyPort = 0;
+    std::string lobbyUrl;    // as --lobby gave it, or the default
+    std::string lobbyGiven;  // as --lobby gave it (empty: none)
     // How long the other side may be silent before the match ends: a
     // moment for desktops, which only the network holds up; longer for a
     // page, whose friend may lock a phone or lose the network a while.
@@ -38,6 +40,14 @@ std::optional<NetOptions> readNetOption(const std::vector<std::string>& args, st
 
 // "host" or "host:port" into its parts; false when the port is not 1..65535.
 bool splitAddress(const std::string& text, std::string& host, std::uint16_t& port);
+
+// A lobby's URL as its WebSocket ("ws://HOST:PORT/lobby", wss:// for
+// https:// and wss://) and as its page ("http://HOST:PORT/").
+std::string lobbyWebSocketUrl(const std::string& url);
+std::string lobbyPageUrl(const std::string& url);
+
+// "ABCD-EFGH", as a player reads a code out.
+std::string dashedRoomCode(const std::string& code);
 
 // A lobby's URL ("http://HOST:PORT/", "ws://...", "udp://...", "HOST[:PORT]")
 // into the host and port its desktops call; false when it is none.

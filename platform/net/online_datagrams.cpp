@@ -29,11 +29,7 @@ std::string refusalText(LobbyRefusal reason) {
 
 }  // namespace
 
-std::string dashedRoomCode(const std::string& code) {
-    return code.size() == roomCodeLength ? code.substr(0, 4) + "-" + code.substr(4) : code;
-}
-
-OpenedWay LobbyRoom::open(const NetOptions& options, std::string& whyNot) const {
+OpenedWay UdpLobbyRoom::open(const NetOptions& options, std::string& whyNot) const {
     return {OnlineDatagrams::open(options.lobbyHost, options.lobbyPort, options.room, whyNot),
             "Meeting through the lobby"};
 }

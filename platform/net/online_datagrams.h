@@ -76,12 +76,9 @@ private:
 };
 
 // The way through a lobby's room, for --online.
-class LobbyRoom final : public Transport {
+class UdpLobbyRoom final : public Transport {
 public:
     OpenedWay open(const NetOptions& options, std::string& whyNot) const override;
 };
-
-// "ABCD-EFGH", as a player reads a code out.
-std::string dashedRoomCode(const std::string& code);
 
 }  // namespace platform::net

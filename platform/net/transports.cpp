@@ -3,14 +3,22 @@
 // its own datagrams (the page) leaves the sockets out.
 #include "platform/net/direct_udp.h"
 #include "platform/net/net_play.h"
-#include "platform/net/online_datagrams.h"
 #include "platform/net/transport.h"
+#ifdef ZOLT_DATA_CHANNEL
+#include "platform/net/webrtc/lobby_channel.h"
+#else
+#include "platform/net/online_datagrams.h"
+#endif
 
 namespace platform::net {
 
 const Transport& transportFor(const NetOptions& options) {
     static const DirectUdp direct;
+#ifdef ZOLT_DATA_CHANNEL
     static const LobbyRoom lobby;
+#else
+    static const UdpLobbyRoom lobby;
+#endif
     if (options.online) return lobby;
     return direct;
 }

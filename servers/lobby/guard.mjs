@@ -52,6 +52,13 @@ export function guard(server, {limits, count, trusted = new Set()}) {
       halfOpen.remove(socket);
     });
   });
+  // Node's own refusals (a malformed head, a request past its time), counted.
+  server.on('clientError', (error, socket) => {
+    if (error.code === 'ECONNRESET' || !socket.writable) return socket.destroy();
+    const slow = error.code === 'ERR_HTTP_REQUEST_TIMEOUT';
+    count(slow ? 'slow-request' : 'malformed-request');
+    socket.end(`HTTP/1.1 ${slow ? '408 Request Timeout' : '400 Bad Request'}\r\nConnection: close\r\n\r\n`);
+  });
   server.on('request', request => headed(request.socket));
   server.on('upgrade', request => headed(request.socket));
   return {sockets, halfOpen};

@@ -9,7 +9,7 @@ import {MemoryRooms, RedisRooms} from './rooms.mjs';
 import {Desktops} from './desktops.mjs';
 import {Lobby, defaultLimits} from './service.mjs';
 import {guard, serverOptions} from './guard.mjs';
-import {raiseDescriptorLimit} from './descriptors.mjs';
+import {descriptorBudget} from './descriptors.mjs';
 import {serveMetrics} from './metrics.mjs';
 import {readSettings, usage} from './config.mjs';
 
@@ -20,7 +20,7 @@ const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export async function startLobby({page, host = '127.0.0.1', port = 0, udpPort, redis = '', origins = [], names = [],
                                   trustedProxies = [], ice, turn, metrics = '', limits: given = {}}) {
   const processId = randomBytes(6).toString('base64url');
-  const descriptors = raiseDescriptorLimit();
+  const descriptors = descriptorBudget();
   const limits = {...defaultLimits, sockets: descriptors.sockets, connections: descriptors.sockets, ...given};
   let lobby;
   const deliver = (connection, from, message) => lobby.deliver(connection, from, message);
@@ -60,6 +60,24 @@ export async function startLobby({page, host = '127.0.0.1', port = 0, udpPort, r
   return running;
 }
 
+// A line a minute, when anything happened: what the lobby holds and what
+// it did, never who (no address, code or credential).
+function logEveryMinute(lobby) {
+  let last = lobby.stats();
+  setInterval(() => {
+    const now = lobby.stats();
+    const made = now.created - last.created;
+    const joined = now.joined - last.joined;
+    const refused = Object.entries(now.refused).map(([reason, count]) => [reason, count - (last.refused[reason] ?? 0)])
+        .filter(([, count]) => count > 0).map(([reason, count]) => `${reason} ${count}`);
+    if (made || joined || refused.length || now.open !== last.open) {
+      console.log(`lobby: ${now.open} connections, ${now.waiting} rooms waiting, ${now.roomsHere} rooms; ` +
+                  `in the last minute ${made} made, ${joined} joined; refused or closed: ${refused.join(', ') || 'none'}`);
+    }
+    last = now;
+  }, 60000).unref();
+}
+
 if (import.meta.url === `file://${process.argv[1]}`) {
   let given;
   try {
@@ -78,6 +96,7 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   console.log(`lobby: desktops on UDP port ${running.desktopPort}`);
   if (running.metricsUrl) console.log(`lobby: metrics at ${running.metricsUrl}metrics, health at ${running.metricsUrl}health`);
   if (given.turn) console.log(`lobby: each room gets its own credentials for ${given.turn.urls.join(', ')}`);
+  logEveryMinute(running.lobby);
   for (const signal of ['SIGINT', 'SIGTERM']) {
     process.on(signal, () => running.stop().finally(() => process.exit(0)));
   }

@@ -10,6 +10,7 @@ export const codeAlphabet = '23456789ABCDEFGHJKLMNPQRSTUVWXYZ';
 export const codeLength = 8;
 export const refusalReasons = ['unknown-room', 'full', 'other-kind', 'version', 'already-in-room', 'too-fast', 'too-many-rooms', 'busy', 'unavailable'];
 export const limits = {frameBytes: 16384, sdpChars: 12000, candidateChars: 1000, sdpMidChars: 32, roomChars: 16, hostChars: 45};
+export const messageTypes = {fromClients: ['create', 'join', 'leave'], fromLobby: ['created', 'joined', 'refused', 'peer-joined', 'peer-left', 'expired'], passedOn: ['offer', 'answer', 'candidate', 'ready', 'address']};
 // END lobby rules
 
 const printable = /^[\x20-\x7e]*$/;
@@ -40,7 +41,7 @@ const clientTypes = {
 };
 
 // The types passed on to the other player of a room.
-export const signalTypes = new Set(['offer', 'answer', 'candidate', 'ready', 'address']);
+export const signalTypes = new Set(messageTypes.passedOn);
 
 // A frame's text into a fresh message of the checked fields alone, or null.
 export function parseClientMessage(text) {

@@ -268,7 +268,7 @@ export class Lobby {
     }
     let code = newCode();
     try {
-      while (!(await this.rooms.create(code, this.member(connection), message.kind, this.limits.waitSeconds))) {
+      while (!(await this.rooms.create(code, this.member(connection), meetingKind(connection), this.limits.waitSeconds))) {
         code = newCode();
       }
     } catch {
@@ -291,7 +291,7 @@ export class Lobby {
     const code = normalCode(message.room);
     let found = {result: 'unknown-room'};
     try {
-      if (code) found = await this.rooms.join(code, this.member(connection), message.kind, this.limits.lifeSeconds);
+      if (code) found = await this.rooms.join(code, this.member(connection), meetingKind(connection), this.limits.lifeSeconds);
     } catch {
       return this.unavailable(connection);
     }
@@ -391,6 +391,12 @@ export class Lobby {
 function closeSoon(socket, code, words) {
   socket.close(code, words);
   setTimeout(() => socket.terminate(), 2000).unref();
+}
+
+// Rooms keep to one way of meeting: browsers and desktops over the
+// WebSocket open data channels to each other; desktops over UDP do not.
+function meetingKind(connection) {
+  return connection.udp ? 'udp' : 'data-channel';
 }
 
 function send(connection, message) {

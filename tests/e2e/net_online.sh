@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Two runners meet in a room of the lobby on 127.0.0.1 (--online, then
-# --online CODE) and play one match, each typing its own player's keys:
-# both end on the same pictures and tones, record the same keys, and the
-# recording replays alone to them again. Meanwhile a code no room has, and
-# a desktop joining a browser's room, are refused in words; a lobby that
-# does not answer is given up after 5 s, in words. Prints the way the two
-# took and their figures.
+# --online CODE) and play one match over a data channel, each typing its
+# own player's keys: both end on the same pictures and tones, record the
+# same keys, and the recording replays alone to them again. Meanwhile a
+# code no room has is refused in words; so is a lobby that is not there.
+# Prints the way the two took and their figures.
 # Usage: net_online.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: net_online.sh BUILD_DIR}" && pwd)
@@ -24,29 +23,12 @@ finish no_room
 [ "$status" -eq 3 ] || fail "a join of no room ended with $status"
 grep -q 'No room has that code' "$work/no_room.err" || fail "a join of no room was not told so"
 
-# A browser's room: the lobby keeps the two kinds apart, and says so.
-root=$(cd "$(dirname "$0")/../.." && pwd)
-node --input-type=module -e "
-import WebSocket from '$root/servers/lobby/node_modules/ws/wrapper.mjs';
-const socket = new WebSocket('ws://127.0.0.1:$lobby_port/lobby');
-socket.on('open', () => socket.send(JSON.stringify({type: 'create', version: 1, kind: 'browser'})));
-socket.on('message', data => console.log(JSON.parse(data).room));
-setTimeout(() => process.exit(0), 30000);
-" >"$work/browser.out" 2>&1 &
-stand_in=$!
-poll 100 grep -q . "$work/browser.out" || fail "the browser's room was not made: $(cat "$work/browser.out")"
-run_side_on "$scripts/player2.txt" browser_room --online "$(head -1 "$work/browser.out")" --lobby "$lobby_url"
-finish browser_room
-[ "$status" -eq 3 ] || fail "a desktop joining a browser's room ended with $status"
-grep -q "a desktop and a browser cannot meet yet" "$work/browser_room.err" || fail "the desktop was not told why"
-kill "$stand_in"
-
-# No lobby at that address.
+# No lobby at that address: the stand-in's port, which no TCP listens on.
 start_stand_in silent
-run_side_on "$scripts/player2.txt" no_lobby --online --lobby "udp://127.0.0.1:$stand_in_port"
+run_side_on "$scripts/player2.txt" no_lobby --online --lobby "http://127.0.0.1:$stand_in_port"
 finish no_lobby
 [ "$status" -eq 3 ] || fail "a call to no lobby ended with $status"
-grep -q "No lobby answers at 127.0.0.1:$stand_in_port" "$work/no_lobby.err" || fail "the desktop was not told of no lobby"
+grep -q "No lobby answers at http://127.0.0.1:$stand_in_port" "$work/no_lobby.err" || fail "the desktop was not told of no lobby"
 
 finish player1
 [ "$status" -eq 0 ] || fail "player 1's runner ended with $status"
@@ -54,7 +36,7 @@ finish player2
 [ "$status" -eq 0 ] || fail "player 2's runner ended with $status"
 same_match player1 player2
 same_recordings_replay "through the lobby"
-grep -q 'network: directly to 127.0.0.1:' "$work/player2.err" || fail "the two did not meet directly on one machine"
+grep -q 'network: directly to .* (local) over UDP' "$work/player2.err" || fail "the two did not meet directly on one machine"
 echo "player 1: $(grep -h 'network:' "$work/player1.err")"
 echo "player 2: $(grep -h 'network:' "$work/player2.err")"
-echo "net_online: 4 passed, 0 failed"
+echo "net_online: 3 passed, 0 failed"

@@ -123,7 +123,7 @@ room)
 start_lobby
 start_player --online --lobby "http://127.0.0.1:$lobby_port"
 poll 100 grep -q 'starts zoltbikes --online' "$work/player1.err" || fail "the window got no room"
-room=$(sed -n 's/.*starts zoltbikes --online \([A-Z0-9-]*\)$/\1/p' "$work/player1.err")
+room=$(room_of player1)
 poll 100 eval '[ -n "$(shown_window_of_pid "${players[0]}")" ]' || fail "no window in the room"
 place "$(shown_window_of_pid "${players[0]}")" 0
 shows_something "$(shown_window_of_pid "${players[0]}")" "$work/room.png" || fail "the room's screen is black"

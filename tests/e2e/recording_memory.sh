@@ -4,8 +4,9 @@
 # cost the most a byte: many short lines, and one line of keys.
 set -u
 build=$(cd "$1" && pwd)
-# A sanitized build holds freed memory in quarantine, which is not the program's.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0:thread_local_quarantine_size_kb=0"
+# Under the sanitizers the memory is largely theirs, and reading 64 MiB
+# takes minutes: the plain build measures it.
+grep -q '^ZOLT_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt" && { echo "SKIP: a sanitized build"; exit 77; }
 figures=$(bash "$(dirname "$0")/../../bench/recording_memory.sh" "$build") || { echo "FAIL: no figures"; exit 1; }
 echo "$figures"
 failures=0

@@ -17,9 +17,9 @@ export async function lobbyServing(options = {}) {
   return startLobby({page: join(webBuild, 'page'), port: 0, ...options});
 }
 
-// One browser per player, as two friends have.
-export async function twoBrowsers() {
-  const browsers = await Promise.all([launchBrowser(webRtcFlags), launchBrowser(webRtcFlags)]);
+// One browser per player, as two friends have, with `more` flags.
+export async function twoBrowsers(more = []) {
+  const browsers = await Promise.all([launchBrowser([...webRtcFlags, ...more]), launchBrowser([...webRtcFlags, ...more])]);
   return {browsers, close: () => Promise.all(browsers.map(browser => browser.close()))};
 }
 
@@ -70,51 +70,75 @@ function replayScript(recording) {
   }).join('\n');
 }
 
+// A page starts its player's side of the window tests' match; its script.
+async function startInPage(page, player) {
+  const script = readScript(`tests/e2e/net/player${player}.txt`);
+  await page.waitForFunction(() => window.zoltTest && window.zoltTest.ready, {polling: 100});
+  await page.evaluate((text, who) => window.zoltTest.start(text, true, ['--friend', who, '--record', '/recording.txt']),
+                      script, String(player));
+  return script;
+}
+
+// The page types the keys of its side to the match's end; what it traced,
+// recorded and printed.
+async function finishInPage(page, player, script) {
+  await typeScriptKeys(page, script);
+  await page.waitForFunction(() => window.zoltTest.exitCode !== null, {timeout: 180000, polling: 100});
+  const result = await page.evaluate(() => ({
+    trace: window.zoltTest.trace,
+    code: window.zoltTest.exitCode,
+    recording: Module.FS.readFile('/recording.txt', {encoding: 'utf8'}),
+    printed: document.getElementById('printed').textContent,
+  }));
+  assert.equal(result.code, 0, result.printed);
+  return {...result, page, player};
+}
+
+// One page plays its player's side of the window tests' match, typing its
+// own keys.
+export async function playInPage(page, player) {
+  return finishInPage(page, player, await startInPage(page, player));
+}
+
+// The sides (pages from playInPage, or runners with their `shots` as PNG
+// data URLs) played one match: the same keys recorded, and the tones and
+// pictures of that recording replayed by the runner alone.
+export async function assertOneMatch(sides) {
+  const body = text => text.split('\n').slice(2).join('\n');
+  for (const side of sides.slice(1)) {
+    assert.equal(body(side.recording), body(sides[0].recording), 'the two sides recorded different keys');
+  }
+  const replay = runNative(replayScript(sides[0].recording));
+  const replayTones = tones(replay.trace);
+  assert.ok(replayTones.split('\n').length > 100, 'hardly a match');
+  for (const side of sides) {
+    assert.equal(tones(side.trace), replayTones, `player ${side.player}'s tones differ from the replay's`);
+    for (const name of shotNames) {
+      if (side.page) assert.equal(await differingPixels(side.page, name, replay.shots[name]), 0, `player ${side.player}'s ${name}`);
+      else assert.equal(side.shots[name], replay.shots[name], `player ${side.player}'s ${name}`);
+    }
+  }
+}
+
 // The two pages play the window tests' match, each typing its own
 // player's keys; both must show the same pictures and play the same tones
 // as the recording replayed in the runner. `during` runs beside the match
 // once both programs have started (a tab hidden a while, say). Gives the
 // figures the pages printed.
 export async function playWholeMatch(one, two, during = async () => {}) {
-  const sides = [{...one, player: 1}, {...two, player: 2}];
+  const pages = [one.page, two.page];
   const began = Date.now();
-  const started = sides.map(async ({page, player}) => {
-    const script = readScript(`tests/e2e/net/player${player}.txt`);
-    await page.waitForFunction(() => window.zoltTest && window.zoltTest.ready, {polling: 100});
-    await page.evaluate((text, who) => window.zoltTest.start(text, true, ['--friend', who, '--record', '/recording.txt']),
-                        script, String(player));
-    return script;
-  });
-  await Promise.all([
-    Promise.all(sides.map(async ({page}, index) => {
-      await typeScriptKeys(page, await started[index]);
-      await page.waitForFunction(() => window.zoltTest.exitCode !== null, {timeout: 180000, polling: 100});
-    })),
+  const started = pages.map((page, index) => startInPage(page, index + 1));
+  const [sides] = await Promise.all([
+    Promise.all(pages.map(async (page, index) => finishInPage(page, index + 1, await started[index]))),
     Promise.all(started).then(during),
   ]);
-  const results = await Promise.all(sides.map(({page}) => page.evaluate(() => ({
-    trace: window.zoltTest.trace,
-    code: window.zoltTest.exitCode,
-    recording: Module.FS.readFile('/recording.txt', {encoding: 'utf8'}),
-    printed: document.getElementById('printed').textContent,
-  }))));
-  for (const {code, printed} of results) assert.equal(code, 0, printed);
-  const body = text => text.split('\n').slice(2).join('\n');
-  assert.equal(body(results[0].recording), body(results[1].recording), 'the two pages recorded different keys');
-  const replay = runNative(replayScript(results[0].recording));
-  const replayTones = tones(replay.trace);
-  assert.ok(replayTones.split('\n').length > 100, 'hardly a match');
-  for (const [index, {page}] of sides.entries()) {
-    assert.equal(tones(results[index].trace), replayTones, `player ${index + 1}'s tones differ from the replay's`);
-    for (const name of shotNames) {
-      assert.equal(await differingPixels(page, name, replay.shots[name]), 0, `player ${index + 1}'s ${name}`);
-    }
-  }
+  await assertOneMatch(sides);
   const seconds = (Date.now() - began) / 1000;
   const figures = [];
   for (const [index, {page}] of sides.entries()) {
     const {types, bytesSent} = await connectionFigures(page);
-    const said = results[index].printed.split('\n').find(line => line.includes('network:')).replace(/^.*network: /, '');
+    const said = sides[index].printed.split('\n').find(line => line.includes('network:')).replace(/^.*network: /, '');
     figures.push({types, text: `player ${index + 1}: ${Math.round(bytesSent / seconds)} bytes/s on the wire, ${said}`});
   }
   figures.seconds = seconds;

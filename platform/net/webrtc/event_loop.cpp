@@ -16,7 +16,7 @@ EventLoop::~EventLoop() {
 }
 
 void EventLoop::iterate(Nanoseconds timeout) {
-    const guint milliseconds = static_cast<guint>(timeout / 1'000'000);
+    const guint milliseconds = static_cast<guint>((timeout + 999'999) / 1'000'000);
     if (milliseconds > 0) {
         GSource* deadline = g_timeout_source_new(milliseconds);
         g_source_set_callback(deadline, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);

@@ -12,6 +12,9 @@ namespace platform::net {
 
 namespace {
 
+constexpr guint32 relayedOverUdpPreference = 30;
+constexpr guint closeLimitMilliseconds = 300;
+
 // libnice takes servers by address only.
 std::string numericAddress(const std::string& host) {
     addrinfo hints{};
@@ -138,7 +141,35 @@ IceAgent::IceAgent(GMainContext* mainContext, bool controlling, const IceSetting
 IceAgent::~IceAgent() {
     nice_agent_attach_recv(agent, stream, 1, context, nullptr, nullptr);
     g_signal_handlers_disconnect_by_data(agent, this);
-    nice_agent_remove_stream(agent, stream);
+    // The relays are told to free our allocations, for a moment at most.
+    struct Closing {
+        bool done = false;
+        bool abandoned = false;  // the callback comes after we have gone on
+    };
+    auto* closing = new Closing;
+    nice_agent_close_async(
+        agent,
+        [](GObject*, GAsyncResult*, gpointer data) {
+            auto* closed = static_cast<Closing*>(data);
+            if (closed->abandoned) delete closed;
+            else closed->done = true;
+        },
+        closing);
+    bool late = false;
+    GSource* limit = g_timeout_source_new(closeLimitMilliseconds);
+    g_source_set_callback(
+        limit,
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &late, nullptr);
+    g_source_attach(limit, context);
+    while (!closing->done && !late) g_main_context_iteration(context, TRUE);
+    g_source_destroy(limit);
+    g_source_unref(limit);
+    if (closing->done) delete closing;
+    else closing->abandoned = true;
     g_object_unref(agent);
 }
 
@@ -207,8 +238,12 @@ void IceAgent::onState(unsigned state) {
 void IceAgent::onSelectedPair(void* localFound, void* remoteFound) {
     const auto* local = static_cast<const NiceCandidate*>(localFound);
     const auto* remote = static_cast<const NiceCandidate*>(remoteFound);
-    const bool tcp = local->transport != NICE_CANDIDATE_TRANSPORT_UDP;
+    bool tcp = local->transport != NICE_CANDIDATE_TRANSPORT_UDP;
     if (local->type == NICE_CANDIDATE_TYPE_RELAYED) {
+        // A relayed candidate's address is the relay's UDP side whichever
+        // way we reach the relay; libnice ranks those it reaches over UDP
+        // higher (type preference 30, else 20).
+        tcp = (local->priority >> 24) != relayedOverUdpPreference;
         path = "through the relay at " + addressText(local->addr);
     } else if (remote->type == NICE_CANDIDATE_TYPE_RELAYED) {
         path = "through the other player's relay at " + addressText(remote->addr);

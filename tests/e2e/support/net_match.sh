@@ -124,7 +124,7 @@ start_lobby() {
 # room_of NAME : the room's code that runner NAME was given by the lobby.
 room_of() {
     poll 100 grep -q 'starts zoltbikes --online' "$work/$1.err" || fail "$1 got no room"
-    sed -n 's/.*starts zoltbikes --online \([A-Z0-9-]*\)$/\1/p' "$work/$1.err" | head -1
+    sed -n 's/.*starts zoltbikes --online \([A-Z0-9-]*\).*/\1/p' "$work/$1.err" | head -1
 }
 
 stop_net_test() {

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <initializer_list>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ std::string RuleValue(std::string_view name) {
     if (name == "codeLength") return std::to_string(roomCodeLength);
     if (name == "refusalReasons") return ListOf(lobbyRefusalWords);
     if (name == "limits") return LimitsObject();
+    if (name == "messageTypes") {
+        return "{fromClients: " + ListOf(lobbyClientTypes) + ", fromLobby: " + ListOf(lobbyOwnTypes) +
+               ", passedOn: " + ListOf(lobbyPassedTypes) + "}";
+    }
     ADD_FAILURE() << "no rule named " << name;
     return {};
 }
@@ -78,12 +83,15 @@ std::string DesktopWire() {
 TEST(LobbyRules, TheLobbysAndThePagesJavaScriptHoldTheTables) {
     testing_support::ExpectWrittenBlock(
         "servers/lobby/messages.mjs", "lobby rules",
-        Declarations("export const ", {"protocolVersion", "kinds", "codeAlphabet", "codeLength", "refusalReasons", "limits"}));
+        Declarations("export const ", {"protocolVersion", "kinds", "codeAlphabet", "codeLength", "refusalReasons", "limits",
+                                       "messageTypes"}));
     testing_support::ExpectWrittenBlock("servers/lobby/desktops.mjs", "desktop wire", DesktopWire());
     testing_support::ExpectWrittenBlock(
         "page/friend.js", "lobby rules",
         Declarations("  const ", {"protocolVersion", "codeAlphabet", "codeLength", "refusalReasons", "limits"}));
 }
+
+using Types = std::span<const std::string_view>;
 
 std::string SourceText(const std::string& path) {
     std::ifstream in(std::string(ZOLT_SOURCE_DIR) + "/" + path);
@@ -93,10 +101,21 @@ std::string SourceText(const std::string& path) {
 }
 
 // The page has words of its own for every reason the lobby may give, and the
-// protocol's description lists them in the order whose numbers desktops hear.
-TEST(LobbyRules, ThePageAndTheProtocolNameEveryRefusal) {
+// protocol's description lists them in the order whose numbers desktops hear;
+// the page takes every message the lobby may send it (an address goes to
+// desktops alone), and the description names every type.
+TEST(LobbyRules, ThePageAndTheProtocolNameEveryRefusalAndMessage) {
     const std::string page = SourceText("page/friend.js");
     const std::string protocol = SourceText("docs/lobby.md");
+    for (const auto types : {Types(lobbyClientTypes), Types(lobbyOwnTypes), Types(lobbyPassedTypes)}) {
+        for (std::string_view type : types) {
+            EXPECT_NE(protocol.find("`" + std::string(type) + "`"), std::string::npos) << type << " in docs/lobby.md";
+            const bool heardByPages = types.data() != lobbyClientTypes && type != "address";
+            if (heardByPages) {
+                EXPECT_NE(page.find("case " + Quoted(type) + ":"), std::string::npos) << type << " in page/friend.js";
+            }
+        }
+    }
     std::size_t last = 0;
     for (std::string_view word : lobbyRefusalWords) {
         EXPECT_NE(page.find(Quoted(word) + ": '"), std::string::npos) << "no words for " << word;

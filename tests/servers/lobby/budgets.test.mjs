@@ -1,10 +1,10 @@
-// The budgets the lobby holds its clients to: what an address is, the
-// limits per address and per IPv6 /48, and who gives way when all is
-// spent, plus the names a page may reach the lobby by.
+// The budgets the lobby holds its clients to: what an address is (and
+// behind a proxy), the limits per address and per IPv6 /48, and who gives
+// way when all is spent, plus the names a page may reach the lobby by.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {Budget, addressKeys} from '../../../servers/lobby/budgets.mjs';
-import {hostAllowed} from '../../../servers/lobby/upgrades.mjs';
+import {clientAddress, hostAllowed} from '../../../servers/lobby/upgrades.mjs';
 
 test('an address is an IPv4 address or an IPv6 /64, within its /48, however written', () => {
   const cases = [
@@ -58,4 +58,17 @@ test('the lobby is reached by an address, by localhost or by its own names, neve
     ['attacker.example:8000', false], ['play.example.org.attacker.example', false], ['', false],
   ];
   for (const [host, allowed] of cases) assert.equal(hostAllowed(host, names), allowed, host);
+});
+
+test('the address counted is the socket\'s, or the one a trusted proxy added last', () => {
+  const trusted = new Set(['127.0.0.1']);
+  const request = (remoteAddress, forwarded) => ({socket: {remoteAddress},
+                                                  headers: forwarded ? {'x-forwarded-for': forwarded} : {}});
+  const cases = [
+    ['127.0.0.1', '198.51.100.7, 203.0.113.9', '203.0.113.9'], ['127.0.0.1', undefined, '127.0.0.1'],
+    ['192.0.2.1', '203.0.113.9', '192.0.2.1'],
+  ];
+  for (const [remote, forwarded, address] of cases) {
+    assert.equal(clientAddress(request(remote, forwarded), trusted), address, `${remote} ${forwarded}`);
+  }
 });

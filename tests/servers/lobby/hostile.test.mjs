@@ -107,7 +107,7 @@ test('a third party can neither join a full room nor speak in it', async () => {
   await Promise.all([one.close(), two.close(), third.close()]);
 });
 
-test('limits per address: rooms waiting, connections at once; other versions and kinds refused', async () => {
+test('limits per address: rooms waiting, connections at once; other versions refused, a desktop in a browser\'s room', async () => {
   const localAddress = '127.0.2.9';
   const clients = [];
   const reasons = [];
@@ -129,7 +129,7 @@ test('limits per address: rooms waiting, connections at once; other versions and
   maker.send(create);
   const {room} = await maker.next();
   other.send({...join(room), kind: 'desktop'});
-  assert.deepEqual(await other.next(), {type: 'refused', reason: 'other-kind'});
+  assert.equal((await other.next()).type, 'joined');
   await Promise.all([...clients, other, maker].map(client => client.close()));
 });
 
@@ -181,6 +181,12 @@ test('slow and idle clients: half-sent requests held a few seconds and so many p
     assert.ok(closedAfter[5] < 500 && closedAfter[6] >= 900 && closedAfter[9] < 3000, closedAfter.join());
     const {refused} = brisk.lobby.stats();
     assert.deepEqual([refused['half-open-address'], refused['slow-headers']], [6, 4]);
+    // A head that is no HTTP: refused in words, counted.
+    const [garbled] = await halfRequests(brisk.url, '127.0.5.3', 1);
+    const answer = new Promise(done => garbled.once('data', data => done(data.toString())));
+    garbled.write('Bad\x00Header: y\r\n\r\n');
+    assert.match(await answer, /^HTTP\/1.1 400 /);
+    assert.equal(brisk.lobby.stats().refused['malformed-request'], 1);
     // Another address meanwhile is served, and a room made in time holds its connection.
     const idle = await Client.open(brisk.socketUrl, {localAddress: '127.0.5.2'});
     const {one, two} = await pairInRoom(brisk.socketUrl, {localAddress: '127.0.5.2'}, {localAddress: '127.0.5.2'});

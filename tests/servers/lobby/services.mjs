@@ -33,16 +33,22 @@ export async function freePort() {
 }
 
 // A lobby as a process of its own (node servers/lobby/lobby.mjs) serving
-// the page in `page` on a free port, with the options `more`: {url, child,
+// the page in `page` on a free port, with the options `more`.
+export const lobbyProcess = ([page, ...more]) =>
+  runLobby(process.execPath, [join(root, 'servers/lobby/lobby.mjs'), '--page', page, '--port', '0', ...more]);
+
+// A lobby started by `command` with `args` (and `env`): {url, child,
 // said(pattern): the first group of what it prints once that matches,
-// stop()}.
-export async function lobbyProcess([page, ...more]) {
-  const child = spawn(process.execPath, [join(root, 'servers/lobby/lobby.mjs'), '--page', page, '--port', '0', ...more],
-                      {stdio: ['ignore', 'pipe', 'inherit']});
+// output(): all it printed, stop()}.
+export async function runLobby(command, args, env = process.env) {
+  const child = spawn(command, args, {stdio: ['ignore', 'pipe', 'pipe'], env});
+  child.stderr.pipe(process.stderr);
   let output = '';
-  child.stdout.on('data', data => {
-    output += data;
-  });
+  for (const stream of [child.stdout, child.stderr]) {
+    stream.on('data', data => {
+      output += data;
+    });
+  }
   const said = pattern => new Promise((done, fail) => {
     const look = () => {
       const found = output.match(pattern);
@@ -60,6 +66,7 @@ export async function lobbyProcess([page, ...more]) {
     url,
     child,
     said,
+    output: () => output,
     async stop() {
       if (child.exitCode === null && child.signalCode === null) {
         child.kill();
@@ -97,14 +104,16 @@ async function startService(command, args, folder, ready) {
   };
 }
 
-// A redis-server that saves nothing; its URL in `url`. pause() stops it
-// answering (SIGSTOP), resume() lets it go on; restart() stops it and
-// resolves with a new one on its port, empty.
-export async function startRedis(port) {
+// A redis-server that saves nothing (with the settings of `config`, a
+// file, when given); its URL in `url`. pause() stops it answering
+// (SIGSTOP), resume() lets it go on; restart() stops it and resolves with a
+// new one on its port, empty.
+export async function startRedis(port, config) {
   port ??= await freePort();
   const folder = mkdtempSync(join(tmpdir(), 'zolt-redis-'));
-  const service = await startService('redis-server', ['--port', String(port), '--bind', '127.0.0.1', '--save', '',
-                                                      '--appendonly', 'no', '--dir', folder],
+  const service = await startService('redis-server', [...(config ? [config] : []), '--port', String(port),
+                                                      '--bind', '127.0.0.1', '--save', '', '--appendonly', 'no',
+                                                      '--dir', folder],
                                      folder, /Ready to accept connections/);
   return {
     ...service,
@@ -117,7 +126,7 @@ export async function startRedis(port) {
     },
     async restart() {
       await service.stop();
-      return startRedis(port);
+      return startRedis(port, config);
     },
   };
 }

@@ -1,0 +1,135 @@
+// Meeting in a lobby's room and opening the data channel there.
+#include "platform/net/webrtc/lobby_channel.h"
+
+#include <algorithm>
+
+#include "platform/net/net_options.h"
+#include "platform/realtime/real_clock.h"
+
+namespace platform::net {
+
+namespace {
+
+constexpr Nanoseconds loopSlice = 10'000'000;
+
+std::string refusalText(const std::string& reason) {
+    if (reason == "unknown-room") return "No room has that code: it may have expired, or a letter is off.";
+    if (reason == "full") return "That room has its two players already.";
+    if (reason == "version") return "The lobby speaks another version than this program.";
+    if (reason == "already-in-room") return "The lobby has this program in a room already.";
+    if (reason == "too-fast") return "The lobby has had too many rooms from this address: try again in a minute.";
+    if (reason == "too-many-rooms") return "This address has too many rooms waiting at the lobby.";
+    if (reason == "busy") return "The lobby is full: try again later.";
+    return "The lobby refused.";
+}
+
+}  // namespace
+
+OpenedWay LobbyRoom::open(const NetOptions& options, std::string&) const {
+    return {std::make_unique<LobbyChannel>(options), "Meeting through the lobby"};
+}
+
+LobbyChannel::LobbyChannel(const NetOptions& options)
+    : lobbyUrl(options.lobbyUrl), lobbyOption(options.lobbyGiven.empty() ? "" : " --lobby " + options.lobbyGiven),
+      room(options.room), creating(options.room.empty()) {
+    lobby = std::make_unique<LobbySocket>(
+        lobbyWebSocketUrl(lobbyUrl),
+        LobbySocket::Events{[this] {
+                                stage = Stage::asking;
+                                if (creating) lobby->send("create", {{"version", "1"}, {"kind", "desktop"}});
+                                else lobby->send("join", {{"version", "1"}, {"kind", "desktop"}, {"room", room}});
+                            },
+                            [this](const LobbyMessage& message) { heard(message); },
+                            [this](const std::string& why) { lobbyClosed(why); }});
+}
+
+LobbyChannel::~LobbyChannel() {
+    if (lobby && lobby->isOpen()) lobby->send("leave");
+    loop.iterate(0);
+}
+
+void LobbyChannel::lobbyClosed(const std::string& why) {
+    // Once the channel is open the lobby is only told of the end.
+    if (stage == Stage::open) return;
+    if (stage == Stage::reaching) closedWhy = "No lobby answers at " + lobbyUrl + " (" + why + ").";
+    else closedWhy = "The lobby closed the connection before the match.";
+}
+
+void LobbyChannel::heard(const LobbyMessage& message) {
+    const std::string& type = message.type;
+    if (type == "created" && creating && stage == Stage::asking) {
+        room = message.room;
+        roomIce = message.ice;
+        stage = Stage::waitingForPeer;
+    } else if (type == "joined" && !creating && stage == Stage::asking) {
+        meet(message.ice, false);
+    } else if (type == "peer-joined" && creating && !peer) {
+        meet(roomIce, true);
+    } else if ((type == "offer" && !creating) || (type == "answer" && creating)) {
+        if (peer) peer->heardDescription(message.sdp);
+    } else if (type == "candidate") {
+        if (peer) peer->heardCandidate(message.candidate);
+    } else if (type == "peer-left") {
+        closedWhy = stage == Stage::open ? "The other player left." : "The other player left the room.";
+    } else if (type == "expired" && stage != Stage::open) {
+        closedWhy = "The room expired before the other player came.";
+    } else if (type == "refused" && stage == Stage::asking) {
+        closedWhy = refusalText(message.reason);
+    }
+}
+
+void LobbyChannel::meet(const IceSettings& ice, bool offerer) {
+    stage = Stage::meeting;
+    peer = std::make_unique<ChannelPeer>(
+        loop.context(), offerer, ice,
+        ChannelPeer::Signals{[this, offerer](const std::string& sdp) {
+                                 lobby->send(offerer ? "offer" : "answer", {{"sdp", sdp}});
+                             },
+                             [this](const std::string& candidate) { lobby->sendCandidate(candidate); }});
+    std::string whyNot;
+    if (!peer->start(whyNot)) closedWhy = whyNot;
+}
+
+std::optional<std::vector<std::uint8_t>> LobbyChannel::receive(Nanoseconds timeout) {
+    const Nanoseconds deadline = realNow() + timeout;
+    for (;;) {
+        if (peer && peer->isOpen() && stage != Stage::open) {
+            stage = Stage::open;
+            lobby->send("ready");
+        }
+        if (peer && peer->hasFailed() && closedWhy.empty()) closedWhy = peer->failureText();
+        if (peer && !peer->inbox().empty()) {
+            std::vector<std::uint8_t> bytes = std::move(peer->inbox().front());
+            peer->inbox().pop_front();
+            return bytes;
+        }
+        if (closed()) return std::nullopt;
+        const Nanoseconds left = deadline - realNow();
+        if (left <= 0) return std::nullopt;
+        loop.iterate(std::min(left, loopSlice));
+    }
+}
+
+void LobbyChannel::send(std::span<const std::uint8_t> bytes) {
+    if (peer && stage == Stage::open) peer->send(bytes);
+}
+
+std::string LobbyChannel::waitingText() const {
+    const std::string code = dashedRoomCode(room);
+    switch (stage) {
+    case Stage::reaching:
+    case Stage::asking:
+        return creating ? "Asking the lobby at " + lobbyUrl + " for a room"
+                        : "Asking the lobby at " + lobbyUrl + " for room " + code;
+    case Stage::waitingForPeer:
+        return "Room " + code + ": player 2 starts zoltbikes --online " + code + lobbyOption + ", or opens " +
+               lobbyPageUrl(lobbyUrl) + "#room=" + room;
+    case Stage::meeting: return "Opening the way to the other player";
+    case Stage::open: break;
+    }
+    return {};
+}
+
+std::string LobbyChannel::pathText() const { return peer ? peer->pathText() : std::string(); }
+
+}  // namespace platform::net
