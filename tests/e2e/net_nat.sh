@@ -36,9 +36,9 @@ namespaces=("$internet" "zbnat-ra-$tag" "zbnat-ha-$tag" "zbnat-ha2-$tag" "zbnat-
 services=()
 stop() {
     local ns pid
-    stop_net_test
+    # The services first: stop_net_test waits for every child.
     for pid in "${services[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    stop_net_test
     for ns in "${namespaces[@]}"; do ip netns del "$ns" 2>/dev/null; done
 }
 trap stop EXIT
