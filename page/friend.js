@@ -180,9 +180,13 @@
       state.channelOpen = true;
       state.channelOpenAt = performance.now();
       toLobby({type: 'ready'});
+      // A touch screen's player steers by its buttons, not by keys.
+      const touch = document.body.classList.contains('touch');
       const [left, right] = ['KeyA', 'KeyD'].map(code => window.zoltPage.keyCap(code));
-      say(state.player === 1 ? `Your friend is here: you are player 1 (${left} and ${right}), press Enter to start a match.`
-                             : 'Connected: you are player 2 (the cursor keys); your friend starts the match.');
+      const steering = touch ? ['the blue buttons', 'the yellow buttons'] : [`${left} and ${right}`, 'the cursor keys'];
+      say(state.player === 1
+        ? `Your friend is here: you are player 1 (${steering[0]}), ${touch ? 'tap Start' : 'press Enter'} to start a match.`
+        : `Connected: you are player 2 (${steering[1]}); your friend starts the match.`);
       startProgram();
     });
   }

@@ -54,7 +54,7 @@ test('the friend on a phone joins as player 2 and steers by touch: its line in s
   await friend.page.waitForFunction(() => window.zoltFriend.state.channelOpen, {timeout: 20000});
   assert.ok(await waitForPicture(friend.page, title), 'the title on the friend\'s phone');
   assert.ok(await inFirstScreenful(friend.page, '#room-line'));
-  assert.match(await friend.page.$eval('#room-line', line => line.textContent), /you are player 2/);
+  assert.match(await friend.page.$eval('#room-line', line => line.textContent), /you are player 2 \(the yellow buttons\)/);
   for (const [selector, shown] of [['#zones-2', true], ['#zones-1', false], ['#touch-computer', false]]) {
     assert.equal(await friend.page.$eval(selector, element => element.checkVisibility()), shown, selector);
   }
@@ -69,12 +69,18 @@ test('the friend on a phone joins as player 2 and steers by touch: its line in s
   await Promise.all([maker.page.close(), friend.page.close()]);
 });
 
-test('"Create a room" works on the first press, by mouse on a desktop and by finger on a phone', async () => {
+test('"Create a room" and, after a reload, "Copy link" work on the first press, by mouse and by finger', async () => {
+  await browsers.browsers[0].defaultBrowserContext().overridePermissions(lobby.url, ['clipboard-sanitized-write']);
   for (const [by, viewport] of [['mouse', undefined], ['touch', phone]]) {
     const {page, log} = await openPage({browser: browsers.browsers[0], server: {url: lobby.url}}, '', null, viewport);
     assert.ok(await waitForPicture(page, title));
     await pressLikeAPerson(page, '#friend-create', by);
     assert.match(await room(page), /^[0-9A-Z]{8}$/, by);
+    await page.reload();
+    await room(page);
+    await pressLikeAPerson(page, '#friend-copy', by);
+    await page.waitForFunction(() => /copied/.test(document.getElementById('friend-status').textContent),
+                               {timeout: 5000});
     assert.deepEqual(log.errors, []);
     await page.close();
   }
