@@ -34,9 +34,9 @@ tag=$$
 internet=zbnat-i-$tag
 namespaces=("$internet" "zbnat-ra-$tag" "zbnat-ha-$tag" "zbnat-ha2-$tag" "zbnat-rb-$tag" "zbnat-hb-$tag")
 services=()
+# The services go first: stop_net_test waits for every process started here.
 stop() {
     local ns pid
-    # The services first: stop_net_test waits for every child.
     for pid in "${services[@]}"; do kill "$pid" 2>/dev/null; done
     stop_net_test
     for ns in "${namespaces[@]}"; do ip netns del "$ns" 2>/dev/null; done
