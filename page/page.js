@@ -171,7 +171,7 @@
   // the program at its start; the control changes them for the next match,
   // and the address follows, for a reload.
   // BEGIN computer levels: written from platform/machine/computer_riders.h by ZOLT_UPDATE_GOLDENS=1 ctest -R ComputerLevels
-  const levels = ['Person', 'Novice', 'Amateur', 'Racer', 'Expert', 'Champion'];
+  const levels = ['Person', 'Novice', 'Amateur', 'Racer', 'Expert', 'Champion', 'Legend'];
   const defaultLevel = '3';
   // END computer levels
   const riderSelects = [...document.querySelectorAll('#computer-riders select')];

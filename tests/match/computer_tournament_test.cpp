@@ -1,13 +1,16 @@
 // Tournaments: each level beats the one below, the top level crushes the
 // plain rider and a person holding a key, the lowest stays beatable, the
 // upper levels play real rounds against each other instead of riding
-// head-on, and no two matches of a pair look alike. ZOLT_TOURNAMENT_MATCHES
-// sets the matches per pair (60 unless set). Every match is seeded, so a
-// result never changes from run to run.
+// head-on, and no two matches of a pair look alike. The seeds are drawn
+// anew in every run and printed (ZOLT_TOURNAMENT_SEED plays a run again),
+// so the bounds must hold for any seeds: each pair plays enough matches that
+// they do with high probability. ZOLT_TOURNAMENT_MATCHES sets the matches
+// of every pair.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 
 #include "platform/machine/computer_riders.h"
 #include "tests/game_support/tournament.h"
@@ -18,13 +21,31 @@ using testing_support::heldKeyRider;
 using testing_support::PairResult;
 using testing_support::plainRider;
 
-int MatchesPerPair() {
+// The top level thinks longest: its pairs play fewer matches, where their
+// margins are wide.
+int MatchesFor(int contestant, int opponent) {
     const char* text = std::getenv("ZOLT_TOURNAMENT_MATCHES");
-    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 60;
+    if (text != nullptr && std::atoi(text) > 0) {
+        return std::atoi(text);
+    }
+    const int topLevels = (contestant == computerLevels) + (opponent == computerLevels);
+    return topLevels == 2 ? 20 : topLevels == 1 ? 40 : 400;
+}
+
+std::uint32_t FirstSeed() {
+    static const std::uint32_t seed = [] {
+        const char* text = std::getenv("ZOLT_TOURNAMENT_SEED");
+        const std::uint32_t drawn =
+            text != nullptr ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : std::random_device{}();
+        std::printf("seeds from %u (ZOLT_TOURNAMENT_SEED=%u plays them again)\n", drawn, drawn);
+        return drawn;
+    }();
+    return seed;
 }
 
 PairResult Play(int contestant, int opponent) {
-    const PairResult result = testing_support::PlayPair(contestant, opponent, MatchesPerPair());
+    const PairResult result =
+        testing_support::PlayPair(contestant, opponent, MatchesFor(contestant, opponent), FirstSeed());
     std::printf("| %-11s | %-11s | %4d | %4d | %4d | %4d | %5.1f %% | %5.1f %% | %4zu |\n",
                 testing_support::ContestantName(contestant).c_str(),
                 testing_support::ContestantName(opponent).c_str(), result.matches, result.wins, result.losses,
