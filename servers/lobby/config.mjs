@@ -50,10 +50,14 @@ function check(values) {
   };
   if (!isPort(values.port)) fail(`not a port: ${values.port}`);
   if (values.udpPort !== undefined && !isPort(values.udpPort)) fail(`not a port: ${values.udpPort}`);
-  for (const name of ['names', 'origins', 'turnUrls', 'trustedProxies']) if (!isTexts(values[name])) fail(`${name}: a list of strings`);
+  for (const name of ['names', 'origins', 'turnUrls', 'trustedProxies']) {
+    if (!isTexts(values[name])) fail(`${name}: a list of strings`);
+  }
   if (!Array.isArray(values.iceServers)) fail('iceServers: a JSON list of servers');
   if (!['all', 'relay'].includes(values.icePolicy)) fail('icePolicy: all or relay');
-  if (values.metrics && !/^\[?[\w.:]+\]?:\d+$/.test(values.metrics)) fail(`metrics: ADDRESS:PORT, not ${values.metrics}`);
+  if (values.metrics && !/^\[?[\w.:]+\]?:\d+$/.test(values.metrics)) {
+    fail(`metrics: ADDRESS:PORT, not ${values.metrics}`);
+  }
   for (const [name, value] of Object.entries(values.limits)) {
     if (!Object.hasOwn(defaultLimits, name)) fail(`limits: no limit is called ${name}`);
     if (typeof value !== 'number' || !(value >= 0)) fail(`limits.${name}: a number, not ${value}`);
@@ -70,7 +74,9 @@ export function readSettings(argv = process.argv.slice(2), env = process.env) {
   const {values: given} = parseArgs({args: argv, options});
   const configFile = given.config ?? env.ZOLT_LOBBY_CONFIG;
   const file = configFile ? JSON.parse(readFileSync(configFile, 'utf8')) : {};
-  for (const key of Object.keys(file)) if (!Object.hasOwn(settings, key)) throw new Error(`${configFile}: no setting is called ${key}`);
+  for (const key of Object.keys(file)) {
+    if (!Object.hasOwn(settings, key)) throw new Error(`${configFile}: no setting is called ${key}`);
+  }
   const values = {};
   for (const [key, {option, env: variable, read, value}] of Object.entries(settings)) {
     const fromArgs = option && given[option];

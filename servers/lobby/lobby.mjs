@@ -71,8 +71,8 @@ function logEveryMinute(lobby) {
     const refused = Object.entries(now.refused).map(([reason, count]) => [reason, count - (last.refused[reason] ?? 0)])
         .filter(([, count]) => count > 0).map(([reason, count]) => `${reason} ${count}`);
     if (made || joined || refused.length || now.open !== last.open) {
-      console.log(`lobby: ${now.open} connections, ${now.waiting} rooms waiting, ${now.roomsHere} rooms; ` +
-                  `in the last minute ${made} made, ${joined} joined; refused or closed: ${refused.join(', ') || 'none'}`);
+      console.log(`lobby: ${now.open} connections, ${now.waiting} rooms waiting, ${now.roomsHere} rooms; in the ` +
+                  `last minute ${made} made, ${joined} joined; refused or closed: ${refused.join(', ') || 'none'}`);
     }
     last = now;
   }, 60000).unref();
@@ -94,7 +94,9 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   console.log(`ZoltBikes is served at ${running.url} (Ctrl+C stops it)`);
   console.log(given.redis ? `lobby: rooms shared through Redis at ${given.redis}` : 'lobby: rooms in memory');
   console.log(`lobby: desktops on UDP port ${running.desktopPort}`);
-  if (running.metricsUrl) console.log(`lobby: metrics at ${running.metricsUrl}metrics, health at ${running.metricsUrl}health`);
+  if (running.metricsUrl) {
+    console.log(`lobby: metrics at ${running.metricsUrl}metrics, health at ${running.metricsUrl}health`);
+  }
   if (given.turn) console.log(`lobby: each room gets its own credentials for ${given.turn.urls.join(', ')}`);
   logEveryMinute(running.lobby);
   for (const signal of ['SIGINT', 'SIGTERM']) {
