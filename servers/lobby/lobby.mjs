@@ -88,7 +88,12 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   }
   if (given.turn) console.log(`lobby: each room gets its own credentials for ${given.turn.urls.join(', ')}`);
   logEveryMinute(running.lobby);
+  // A stop that waits on a Redis already gone would never end: the service
+  // manager and the tests that stop it are given at most two seconds.
   for (const signal of ['SIGINT', 'SIGTERM']) {
-    process.on(signal, () => running.stop().finally(() => process.exit(0)));
+    process.on(signal, () => {
+      setTimeout(() => process.exit(0), 2000).unref();
+      running.stop().finally(() => process.exit(0));
+    });
   }
 }
