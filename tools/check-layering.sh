@@ -108,7 +108,7 @@ platform/web
 module_rules='
 page                 page
 servers              servers
-tools                tools
+tools                tools page/files.mjs
 bench                bench servers tests/servers
 tests/servers        servers tests/servers
 tests/page           page servers tests/page tests/servers
@@ -262,7 +262,7 @@ rules_table() {
     echo '| JavaScript in | Imports from |'
     echo '|---|---|'
     printf '%s\n' "$module_rules" | awk 'NF > 0 && $1 !~ /^tests/ {
-        on = ""; for (i = 2; i <= NF; ++i) on = on (i == 2 ? "" : ", ") "`" $i "/`"
+        on = ""; for (i = 2; i <= NF; ++i) on = on (i == 2 ? "" : ", ") "`" $i ($i ~ /\.m?js$/ ? "" : "/") "`"
         print "| `" $1 "/` | " on " |"
     }'
 }
