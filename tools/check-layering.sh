@@ -70,7 +70,7 @@ tests/platform/display   $core platform/display tests/support
 tests/platform/input     $core platform/input tests/support
 tests/platform/realtime  $core platform/realtime tests/support
 tests/platform/sdl   $core platform/sdl platform/options tests/support
-tests/platform/net   $core platform/net platform/realtime tests/support
+tests/platform/net   $core platform/net platform/net/webrtc platform/realtime tests/support
 tests/platform/web   $core platform/input platform/web tests/support
 tests/net_tools      platform/machine platform/net platform/net/webrtc platform/realtime
 tests/fuzz           $core platform/headless platform/net platform/sdl
