@@ -93,3 +93,83 @@ int ClosedNeighbours(const OpenPoints& open, int point) {
     }
     return closed;
 }
+
+namespace {
+
+// A depth-first search's record of the points it met, kept out of the
+// stack: the page's stack is small.
+struct ChamberSearch {
+    std::int16_t order[pointCount];   // 0: not met yet
+    std::int16_t low[pointCount];
+    std::int16_t parent[pointCount];
+    std::uint8_t nextStep[pointCount];
+    std::int16_t even[pointCount];  // this point's chamber below it, by colour
+    std::int16_t odd[pointCount];
+    std::int16_t beyond[pointCount];  // the best room behind an articulation point below it
+};
+
+ChamberSearch chambers;
+
+// A path from a point of one colour alternates colours.
+int PathThrough(int sameColour, int otherColour) {
+    return (sameColour < otherColour + 1 ? sameColour : otherColour + 1) +
+           (otherColour < sameColour ? otherColour : sameColour);
+}
+
+int Larger(int a, int b) { return a > b ? a : b; }
+
+void Finish(ChamberSearch& s, int child) {
+    const int point = s.parent[child];
+    s.low[point] = s.low[point] < s.low[child] ? s.low[point] : s.low[child];
+    if (s.low[child] >= s.order[point]) {
+        // Nothing below `child` leads back above `point`: a chamber of its own.
+        const bool childEven = child % 2 == 0;
+        const int same = childEven ? s.even[child] : s.odd[child];
+        const int other = childEven ? s.odd[child] : s.even[child];
+        s.beyond[point] = static_cast<std::int16_t>(Larger(s.beyond[point], PathThrough(same, other) + s.beyond[child]));
+    } else {
+        s.even[point] = static_cast<std::int16_t>(s.even[point] + s.even[child]);
+        s.odd[point] = static_cast<std::int16_t>(s.odd[point] + s.odd[child]);
+        s.beyond[point] = static_cast<std::int16_t>(Larger(s.beyond[point], s.beyond[child]));
+    }
+}
+
+}  // namespace
+
+// Points are coloured by x + y, which with an odd lattice size is the
+// number's own parity.
+ChamberFill FillEstimate(const OpenPoints& open, int from) {
+    ChamberSearch& s = chambers;
+    std::memset(s.order, 0, sizeof s.order);
+    int count = 0;
+    const auto meet = [&](int point, int parent) {
+        s.order[point] = s.low[point] = static_cast<std::int16_t>(++count);
+        s.parent[point] = static_cast<std::int16_t>(parent);
+        s.nextStep[point] = 0;
+        s.even[point] = point % 2 == 0;
+        s.odd[point] = point % 2 != 0;
+        s.beyond[point] = 0;
+    };
+    meet(from, from);
+    int point = from;
+    while (true) {
+        if (s.nextStep[point] == 4) {
+            if (point == from) {
+                return ChamberFill{s.beyond[from], count};
+            }
+            Finish(s, point);
+            point = s.parent[point];
+            continue;
+        }
+        const int to = point + stepOf[s.nextStep[point]++];
+        if (!open[to]) {
+            continue;
+        }
+        if (s.order[to] == 0) {
+            meet(to, point);
+            point = to;
+        } else if (to != s.parent[point] && s.order[to] < s.low[point]) {
+            s.low[point] = s.order[to];
+        }
+    }
+}

@@ -29,3 +29,14 @@ Territory TerritoryBetween(const OpenPoints& open, int mine, int theirs, bool th
 
 // How many of a point's four neighbours are closed.
 int ClosedNeighbours(const OpenPoints& open, int point);
+
+// The points a rider standing on `from` may still ride, by its chambers:
+// the room up to each articulation point fills whole (as far as the colours
+// of a chessboard let a path alternate), and of the rooms beyond, only the
+// best one, since a rider that leaves through such a point never comes back.
+// `examined`: the points the search met, its cost.
+struct ChamberFill {
+    int points;
+    int examined;
+};
+ChamberFill FillEstimate(const OpenPoints& open, int from);

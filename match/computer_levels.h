@@ -12,6 +12,7 @@ constexpr Planning followPath = 0;       // can it ride lookAhead more steps tha
 constexpr Planning weighRoom = 1;        // how much of the arena can it still reach that way?
 constexpr Planning weighTerritory = 2;   // how much does it reach before the other rider?
 constexpr Planning weighTerritoryThenRoom = 3;  // that, and once walled apart, the room as weighRoom
+constexpr Planning searchBothRiders = 4;  // its moves and the other's replies, some steps deep
 
 struct ComputerLevel {
     std::uint8_t reactionTicks;  // sees the other rider as it was this many ticks ago
@@ -28,6 +29,9 @@ struct ComputerLevel {
     // followPath: in the opening ticks it leaves a clear way for another as
     // clear once in this many ticks (0: never).
     std::uint8_t wanderOneIn;
+    // searchBothRiders: the points it may examine, scoring positions, for one
+    // decision (a cost the same on every host, unlike time).
+    std::uint32_t searchPoints;
 };
 
 // By level, 1 to computerLevels (their names are the platform's); [0] is a person.

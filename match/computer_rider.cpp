@@ -51,6 +51,8 @@ void Perceive(const MatchState& match, int player, ArenaPicture& picture) {
     picture.me = PointOf(rider.x, rider.y);
     picture.myHeading = rider.heading;
     picture.tick = computer.tick;
+    picture.myLives = rider.lives;
+    picture.otherLives = match.riders[3 - player].lives;
 }
 
 BotRiderSight SightOf(const Rider& rider) {

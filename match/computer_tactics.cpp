@@ -4,6 +4,8 @@
 // nearly a loss. Chance picks among ways of nearly equal worth.
 #include "match/computer_tactics.h"
 
+#include "match/computer_search.h"
+
 namespace {
 
 constexpr int lostScore = -1000000;  // that way it crashes
@@ -13,21 +15,7 @@ constexpr int riskScore = -2000;
 // so it rides into the other rider's way only when every other way crashes.
 constexpr int headOnScore = lostScore / 2;
 
-struct Choice {
-    Direction heading;
-    int point;
-    int score;
-};
-
 int Ahead(int point, Direction heading) { return point + stepOf[heading]; }
-
-// Straight on first, then left, then right.
-void ListChoices(int point, Direction heading, Choice choices[3]) {
-    const Direction headings[3] = {heading, TurnLeft(heading), TurnRight(heading)};
-    for (int i = 0; i < 3; ++i) {
-        choices[i] = Choice{headings[i], Ahead(point, headings[i]), lostScore};
-    }
-}
 
 bool OtherMayStepOnto(const ArenaPicture& picture, int point) {
     Choice theirs[3];
@@ -38,31 +26,6 @@ bool OtherMayStepOnto(const ArenaPicture& picture, int point) {
         }
     }
     return false;
-}
-
-// The best score; straight on wins a tie, otherwise chance picks a side.
-// With `nearlyEqual`, chance picks among every way that close to the best.
-Direction Best(const Choice choices[3], int nearlyEqual, std::uint32_t& randomState) {
-    int best = 0;
-    for (int i = 1; i < 3; ++i) {
-        if (choices[i].score > choices[best].score) {
-            best = i;
-        }
-    }
-    if (nearlyEqual == 0) {
-        if (best != 0 && choices[1].score == choices[2].score) {
-            best = 1 + ComputerRandomBelow(randomState, 2);
-        }
-        return choices[best].heading;
-    }
-    int near[3];
-    int count = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (choices[i].score >= choices[best].score - nearlyEqual) {
-            near[count++] = i;
-        }
-    }
-    return choices[near[ComputerRandomBelow(randomState, count)]].heading;
 }
 
 // Steps it can still ride from `point`, up to `steps`.
@@ -217,12 +180,9 @@ Direction ChooseHeading(ArenaPicture& picture, const ComputerLevel& level, std::
         return WeighTerritory(picture, level, randomState);
     case weighTerritoryThenRoom:
         return WeighTerritoryThenRoom(picture, level, randomState);
+    case searchBothRiders:
+        return SearchBothRiders(picture, level, randomState);
     default:
         return FollowPath(picture, level, randomState);
     }
-}
-
-int ComputerRandomBelow(std::uint32_t& randomState, int n) {
-    randomState = randomState * 1664525u + 1013904223u;
-    return static_cast<int>((randomState >> 16) % static_cast<std::uint32_t>(n));
 }

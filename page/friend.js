@@ -4,14 +4,17 @@
 // the program (--friend 1 for the room's maker, 2 for the friend). What the
 // lobby and the other page send is checked and, when it fails, dropped and
 // counted; none of it is ever shown: the page says only its own words.
-'use strict';
+import {page} from './page.js';
+
+// What the page's other modules import (and the tests read as window.zoltFriend).
+export const friend = {};
 (() => {
   // BEGIN lobby rules: written from platform/net/lobby_rules.h by ZOLT_UPDATE_GOLDENS=1 ctest -R LobbyRules
   const protocolVersion = 1;
   const codeAlphabet = '23456789ABCDEFGHJKLMNPQRSTUVWXYZ';
   const codeLength = 8;
   const refusalReasons = ['unknown-room', 'full', 'other-kind', 'version', 'already-in-room', 'too-fast', 'too-many-rooms', 'busy', 'unavailable'];
-  const limits = {frameBytes: 16384, sdpChars: 12000, candidateChars: 1000, sdpMidChars: 32, roomChars: 16, hostChars: 45, seatChars: 32};
+  const limits = {frameBytes: 16384, sdpChars: 12000, candidateChars: 1000, sdpMidChars: 32, roomChars: 16, seatChars: 32};
   // END lobby rules
   const query = new URLSearchParams(location.search);
   const linkRoom = new URLSearchParams(location.hash.slice(1)).get('room');
@@ -52,7 +55,7 @@
 
   // What the tests read.
   const state = {player: 0, room: null, channelOpen: false, started: false, dropped: 0, openedAt: performance.now()};
-  window.zoltFriend = {
+  window.zoltFriend = page.friend = Object.assign(friend, {
     state,
     // Opened to play a friend: the program waits for the channel, then
     // page.js starts it with the arguments given to runtimeReady.
@@ -68,7 +71,7 @@
       state.endedWith = text;
       say(`${text} Back to the title: both players at this keyboard.`);
     },
-  };
+  });
 
   // Typing a code or pasting a link goes to that room.
   element('friend-join').addEventListener('submit', event => {
@@ -94,7 +97,7 @@
   element('friend-copy').addEventListener('click', () => {
     navigator.clipboard.writeText(element('friend-link').value).then(() => say('The link is copied.'), () => {});
   });
-  if (!window.zoltFriend.holdsStart) return;
+  if (!friend.holdsStart) return;
 
   element('friend').classList.add('active');
   // In a room each page is a person: no computer riders on offer.
@@ -109,12 +112,12 @@
     const search = new URLSearchParams(location.search);
     search.delete('friend');
     history.replaceState(null, '', `${location.pathname}${search.size ? '?' + search : ''}`);
-    window.zoltFriend.holdsStart = false;
+    friend.holdsStart = false;
     element('computer-riders').hidden = false;
     dispatchEvent(new Event('zoltroom'));
-    if (window.zoltFriend.runtimeReady) window.zoltFriend.runtimeReady([]);
+    if (friend.runtimeReady) friend.runtimeReady([]);
   };
-  window.zoltFriend.playHere = playHere;
+  friend.playHere = playHere;
   if (linkRoom !== null && !normalCode(linkRoom)) {
     say('This link holds no room code: ask your friend for a new link. Meanwhile, play here.');
     playHere();
@@ -183,9 +186,9 @@
   const offerPatienceMs = 5000;
 
   function startProgram() {
-    if (!state.channelOpen || !window.zoltFriend.runtimeReady || state.started || playingHere) return;
+    if (!state.channelOpen || !friend.runtimeReady || state.started || playingHere) return;
     state.started = true;
-    window.zoltFriend.runtimeReady(['--friend', String(state.player), ...(state.returning ? ['--resume'] : [])]);
+    friend.runtimeReady(['--friend', String(state.player), ...(state.returning ? ['--resume'] : [])]);
   }
 
   // The seat's secret outlives the page (a reload, the browser started
@@ -227,7 +230,7 @@
       toLobby({type: 'ready'});
       // A touch screen's player steers by its buttons, not by keys.
       const touch = document.body.classList.contains('touch');
-      const [left, right] = ['KeyA', 'KeyD'].map(code => window.zoltPage.keyCap(code));
+      const [left, right] = ['KeyA', 'KeyD'].map(code => page.keyCap(code));
       const steering = touch ? ['the blue buttons', 'the yellow buttons'] : [`${left} and ${right}`, 'the cursor keys'];
       say(state.player === 1
         ? `Your friend is here: you are player 1 (${steering[0]}), ${touch ? 'tap Start' : 'press Enter'} to start a match.`
@@ -242,7 +245,7 @@
     earlyCandidates.length = 0;
     roomIce = ice;
     connection = new RTCPeerConnection(iceConfiguration(ice));
-    window.zoltFriend.connection = connection;
+    friend.connection = connection;
     connection.addEventListener('icecandidate', ({candidate}) => {
       toLobby(candidate ? {type: 'candidate', candidate: candidate.candidate, sdpMid: candidate.sdpMid,
                            sdpMLineIndex: candidate.sdpMLineIndex}
@@ -439,8 +442,8 @@
   openLobby();
 
   // The program may be ready before the channel is open, or after.
-  window.zoltFriend.whenReady = start => {
-    window.zoltFriend.runtimeReady = start;
+  friend.whenReady = start => {
+    friend.runtimeReady = start;
     startProgram();
   };
 })();

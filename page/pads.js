@@ -6,10 +6,10 @@
 // the window binds them (platform/input/pad_buttons.h). Around it, the page's
 // own: the first press starts the sound, the menus have buttons of their
 // own, and east at the title goes back but never out of the game.
-'use strict';
+import {page} from './page.js';
+
 (() => {
-  const page = window.zoltPage;
-  if (!page || !navigator.getGamepads) return;
+  if (!navigator.getGamepads) return;
   const note = document.getElementById('pads-note');
   // PadSteering's controls by number, each with the standard mapping's
   // buttons bound to it, and zolt_pad's events.
@@ -86,7 +86,8 @@
       }
       // The game put away: south or start brings it back, nothing reaches it.
       if (page.screen === 'away') {
-        if (controls.some(({control, buttons}, i) => !state.held[i] && [2, 4].includes(control) &&
+        if (controls.some(({control, buttons}, i) => !state.held[i] &&
+                                                     [controlNumber.south, controlNumber.start].includes(control) &&
                                                      buttons.some(button => pressed(pad, button)))) {
           page.playAgain();
         }
@@ -110,7 +111,7 @@
       });
       menuPresses(pad, state);
       const stick = Math.round(Math.max(-1, Math.min(1, pad.axes[0] || 0)) * 32767);
-      if (stick !== state.stick && !kept.includes(0)) {
+      if (stick !== state.stick && !kept.includes(controlNumber.left)) {
         state.stick = stick;
         Module.zoltHost.pad(pad.index, padEvent.stick, 0, stick);
       }

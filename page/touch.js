@@ -6,17 +6,17 @@
 // repeats as a held key does. On a tablet both players have theirs, on
 // their own side; on a phone the one person's, against the computer unless
 // the player chose a person; in a friend's room the player this page is.
-'use strict';
+import {friend} from './friend.js';
+import {page} from './page.js';
+
 (() => {
-  const page = window.zoltPage;
-  if (!page) return;
   const touch = document.getElementById('touch');
   const toggle = document.getElementById('touch-toggle');
   const computerButton = document.getElementById('touch-computer');
+  const canvas = document.getElementById('screen');
   const query = new URLSearchParams(location.search);
   const coarse = matchMedia('(pointer: coarse)');
   const repeatChoice = document.getElementById('touch-repeat');
-  const friend = window.zoltFriend;
   const inRoom = () => Boolean(friend && friend.holdsStart);
   const {stored, store} = page;
 
@@ -45,6 +45,8 @@
     computerButton.textContent = page.riderLevel(other) !== 0 ? 'Against a person' : 'Against the computer';
     computerButton.dataset.on = inRoom() ? 'never' : 'title';
     showMenuKeys(page.screen);
+    canvas.setAttribute('aria-label', on ? 'The game\'s screen. A tap on it answers its prompts; the buttons play the game.'
+                                         : 'The game\'s screen. Keys typed here play the game.');
     page.fitPicture();
   }
   function showMenuKeys(screen) {

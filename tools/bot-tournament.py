@@ -2,18 +2,20 @@
 """Plays bots and computer levels against each other in the headless runner
 and prints a table of the results.
 
-    tools/bot-tournament.py [--build DIR] [--matches N] [--jobs J] RIDER RIDER [RIDER...]
+    tools/bot-tournament.py [--build DIR] [--matches N] [--jobs J] [--seed S] RIDER RIDER [RIDER...]
 
-A RIDER is a computer level (1 to 5) or a bot's command ("python3
-bots/strong_bot.py"). Every pair of riders plays N matches (20 unless given),
-the sides swapped in every other match, the computer riders seeded afresh in
-each. The winner is read off the title that follows the match: its games-won
+A RIDER is a computer level (1 to 6) or a bot's command ("python3
+bots/strong_bot.py", "build/sparring_bot"). Every pair of riders plays N
+matches (20 unless given), the sides swapped in every other match, the
+computer riders seeded afresh in each, from seed S on (drawn at random and
+printed unless given). The winner is read off the title that follows the match: its games-won
 counters, compared with the pictures of the flow tests (tests/goldens).
 """
 import argparse
 import concurrent.futures
 import itertools
 import os
+import random
 import shlex
 import subprocess
 import sys
@@ -61,8 +63,12 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--matches", type=int, default=20)
     parser.add_argument("--jobs", type=int, default=2)
+    parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("riders", nargs="+")
     args = parser.parse_args()
+    if args.seed is None:
+        args.seed = random.randrange(1, 1 << 30)
+    print(f"seeds from {args.seed}", file=sys.stderr)
     build = os.path.abspath(args.build)
     if len(args.riders) < 2:
         parser.error("two riders at least")
@@ -74,7 +80,7 @@ def main():
             for i in range(args.matches):
                 swapped = i % 2 == 1
                 sides = (opponent, rider) if swapped else (rider, opponent)
-                games.append((swapped, pool.submit(play, build, *sides, 1000 + 2 * i)))
+                games.append((swapped, pool.submit(play, build, *sides, args.seed + 2 * i)))
             won = lost = 0
             for swapped, game in games:
                 winner = game.result()

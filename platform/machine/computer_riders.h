@@ -38,6 +38,11 @@ constexpr ComputerLevelName computerLevelNames[] = {
      "races for territory as the Expert, but keeps to the best ways; once the two bikes are walled apart, rides out "
      "its own part row by row, close along its walls, leaving no gaps behind",
      "also wastes no room once you are walled apart"},
+    {"Legend",
+     "thinks several steps ahead for both bikes, answering each of its moves with your best reply; scores by the "
+     "arena each bike reaches first, weighs a head-on crash by what it does to the match, and once walled apart "
+     "fills its part chamber by chamber",
+     "plays out your replies and traps you"},
 };
 
 constexpr int computerLevels = static_cast<int>(std::size(computerLevelNames));

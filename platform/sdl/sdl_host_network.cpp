@@ -55,7 +55,10 @@ std::vector<std::string> waitingLines(const net::NetOptions& options, const net:
             std::string line = "This machine:";
             for (const std::string& address : addresses) line += " " + address;
             lines.push_back(line);
-            lines.push_back("Player 2 starts: zoltbikes --join " + addresses.front() + port);
+            // An IPv6 address takes brackets before a port.
+            const std::string& first = addresses.front();
+            const bool bracketed = !port.empty() && first.find(':') != std::string::npos;
+            lines.push_back("Player 2 starts: zoltbikes --join " + (bracketed ? "[" + first + "]" : first) + port);
         }
     } else {
         lines.push_back("Calling player 1");
@@ -79,7 +82,17 @@ SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, 
     if (!network) return NetworkStart::failed;
     keepInStepWith(network.get());
     network->whileBlocked([this](Nanoseconds stalledFor) {
-        pumpEvents();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            // While the notice says so, Esc or Q stops waiting: back to the title.
+            if (stallShown && cancelsTheWait(event)) {
+                SDL_PumpEvents();
+                SDL_FlushEvent(SDL_TEXTINPUT);
+                network->giveUp();
+                return;
+            }
+            handle(event);
+        }
         if (stalledFor >= stallNoticeAfter) noteStall();
     });
     std::cerr << "zoltbikes: " << network->waitingText() << std::endl;
@@ -108,7 +121,14 @@ SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, 
         }
         const std::int64_t secondsLeft = (network->callTimeLeft() + nsPerSecond - 1) / nsPerSecond;
         const std::string text = network->waitingText();
-        if (text != textShown) std::cerr << "zoltbikes: " << text << std::endl;
+        if (text != textShown) {
+            std::cerr << "zoltbikes: " << text << std::endl;
+            // The friend pastes it into a terminal or a browser.
+            if (const std::string invitation = network->invitationText(); !invitation.empty() &&
+                                                                          SDL_SetClipboardText(invitation.c_str()) == 0) {
+                std::cerr << "zoltbikes: copied to the clipboard: " << invitation << std::endl;
+            }
+        }
         if (secondsLeft != secondsShown || text != textShown) {
             textShown = text;
             display->show(noticePicture(waitingLines(options, *network, secondsLeft)));
@@ -142,7 +162,7 @@ void SdlHost::noteStall() {
     display->setTitleDetail(network->statusText() + ", waiting for the other machine");
     display->show(noticePicture({"Waiting for the other machine", "It has fallen behind, or its network has.",
                                  "The match goes on as soon as it catches up;",
-                                 "after 5 seconds without a word, it ends."}));
+                                 "after 5 seconds without a word, it ends.", "Esc or Q: stop waiting."}));
 }
 
 void SdlHost::stallOver() {
@@ -165,7 +185,7 @@ std::optional<net::EndReason> SdlHost::leaveNetworkPlay(const std::filesystem::p
             lines.push_back("This match is recorded for a bug report, in");
             lines.push_back(recording.string());
         }
-        if (end == net::EndReason::noAnswer) {
+        if (end == net::EndReason::noAnswer && !network->netOptions().online) {
             lines.push_back("Is player 1's program waiting (zoltbikes --host),");
             lines.push_back("and its UDP port open to this machine?");
         }

@@ -10,7 +10,6 @@ export const usage = `usage: node servers/lobby/lobby.mjs [options]
   --page DIR          the page's files (build/web/page)
   --host ADDRESS      the address to listen on (ZOLT_WEB_HOST; 127.0.0.1)
   --port PORT         the port (ZOLT_WEB_PORT; 8000, or a free one if taken; 0: a free one)
-  --udp-port PORT     the desktops' UDP port (ZOLT_LOBBY_UDP_PORT; the number of the HTTP port; 0: a free one)
   --redis URL         share rooms with other lobby processes through Redis (ZOLT_LOBBY_REDIS)
   --name HOST         a host name players reach the lobby by, repeatable (ZOLT_LOBBY_NAMES, comma-separated)
   --origin ORIGIN     a page origin allowed besides the lobby's own, repeatable (ZOLT_LOBBY_ORIGINS, comma-separated)
@@ -28,7 +27,6 @@ const settings = {
   page: {option: 'page', env: 'ZOLT_LOBBY_PAGE', read: String, value: null},
   host: {option: 'host', env: 'ZOLT_WEB_HOST', read: String, value: '127.0.0.1'},
   port: {option: 'port', env: 'ZOLT_WEB_PORT', read: Number, value: 8000},
-  udpPort: {option: 'udp-port', env: 'ZOLT_LOBBY_UDP_PORT', read: Number, value: undefined},
   redis: {option: 'redis', env: 'ZOLT_LOBBY_REDIS', read: String, value: ''},
   names: {option: 'name', env: 'ZOLT_LOBBY_NAMES', read: list, value: []},
   origins: {option: 'origin', env: 'ZOLT_LOBBY_ORIGINS', read: list, value: []},
@@ -49,11 +47,14 @@ function check(values) {
     throw new Error(words);
   };
   if (!isPort(values.port)) fail(`not a port: ${values.port}`);
-  if (values.udpPort !== undefined && !isPort(values.udpPort)) fail(`not a port: ${values.udpPort}`);
-  for (const name of ['names', 'origins', 'turnUrls', 'trustedProxies']) if (!isTexts(values[name])) fail(`${name}: a list of strings`);
+  for (const name of ['names', 'origins', 'turnUrls', 'trustedProxies']) {
+    if (!isTexts(values[name])) fail(`${name}: a list of strings`);
+  }
   if (!Array.isArray(values.iceServers)) fail('iceServers: a JSON list of servers');
   if (!['all', 'relay'].includes(values.icePolicy)) fail('icePolicy: all or relay');
-  if (values.metrics && !/^\[?[\w.:]+\]?:\d+$/.test(values.metrics)) fail(`metrics: ADDRESS:PORT, not ${values.metrics}`);
+  if (values.metrics && !/^\[?[\w.:]+\]?:\d+$/.test(values.metrics)) {
+    fail(`metrics: ADDRESS:PORT, not ${values.metrics}`);
+  }
   for (const [name, value] of Object.entries(values.limits)) {
     if (!Object.hasOwn(defaultLimits, name)) fail(`limits: no limit is called ${name}`);
     if (typeof value !== 'number' || !(value >= 0)) fail(`limits.${name}: a number, not ${value}`);
@@ -70,7 +71,9 @@ export function readSettings(argv = process.argv.slice(2), env = process.env) {
   const {values: given} = parseArgs({args: argv, options});
   const configFile = given.config ?? env.ZOLT_LOBBY_CONFIG;
   const file = configFile ? JSON.parse(readFileSync(configFile, 'utf8')) : {};
-  for (const key of Object.keys(file)) if (!Object.hasOwn(settings, key)) throw new Error(`${configFile}: no setting is called ${key}`);
+  for (const key of Object.keys(file)) {
+    if (!Object.hasOwn(settings, key)) throw new Error(`${configFile}: no setting is called ${key}`);
+  }
   const values = {};
   for (const [key, {option, env: variable, read, value}] of Object.entries(settings)) {
     const fromArgs = option && given[option];

@@ -33,6 +33,8 @@ export function metricsText({lobby, budgets, descriptors, desktops}) {
     ['zolt_lobby_descriptor_limit', 'gauge', 'Descriptors the process may open', descriptors.soft],
     ['process_open_fds', 'gauge', 'Open file descriptors', openDescriptors()],
     ['process_resident_memory_bytes', 'gauge', 'Resident memory size in bytes', process.memoryUsage.rss()],
+    ['process_cpu_seconds_total', 'counter', 'User and system CPU time spent in seconds',
+     (process.cpuUsage().user + process.cpuUsage().system) / 1e6],
   ];
   const out = [];
   for (const [name, type, help, value] of families) {

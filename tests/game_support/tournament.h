@@ -47,9 +47,10 @@ struct PairResult {
     double bothCrashedShare() const { return rounds == 0 ? 0.0 : static_cast<double>(bothCrashed) / rounds; }
 };
 
-// `matches` matches, each with other seeds, the two sides swapped in every
-// other match so that neither keeps the top rider's start.
-PairResult PlayPair(int contestant, int opponent, int matches);
+// `matches` matches, seeded firstSeed, firstSeed + 1 and on, the two sides
+// swapped in every other match so that neither keeps the top rider's start.
+PairResult PlayPair(int contestant, int opponent, int matches, std::uint32_t firstSeed,
+                    const AfterTick& afterTick = {});
 
 std::string ContestantName(int contestant);
 

@@ -67,7 +67,7 @@ async function metrics(url) {
 // back again), or 30 s.
 const attacks = [
   {name: '20,000 idle WebSockets from 1,300 addresses', kind: 'websockets', count: 20000, addresses: 1300,
-   processes: 2, least: 12, ready: ({connections}, budget) => connections >= budget * 0.95},
+   processes: 2, least: 12, ready: ({connections}, budget) => connections >= Math.min(budget, 20000) * 0.95},
   {name: '20,000 half-sent requests from 21 addresses', kind: 'half-open', count: 20000, addresses: 21,
    processes: 2, least: 12, ready: ({refused}) => (refused['half-open-address'] ?? 0) >= 20000},
   {name: '10,400 room creates from 2,600 addresses', kind: 'rooms', count: 10400, addresses: 2600, processes: 1,

@@ -69,4 +69,24 @@ TEST(ArenaSearch, TerritoryGoesToWhoeverComesFirst) {
     }
 }
 
+// A rider that leaves its room through a point it cannot come back over
+// rides on in only one of the rooms beyond.
+TEST(ArenaSearch, FillCountsOnlyTheRoomsOneWayCanRide) {
+    Field open;
+    open.Close(30, 12);
+    const ChamberFill whole = FillEstimate(open.open, PointOf(30, 12));
+    EXPECT_GE(whole.points, side * side - 2);
+    EXPECT_LE(whole.points, side * side - 1);
+    // Rows 11 and 13 joined only through (30, 12): from the west end of row
+    // 11, to (30, 11), down, then one half of row 13; or all of row 11.
+    Field junction;
+    for (const int y : {12, 14}) junction.CloseRow(y);
+    junction.open[PointOf(30, 12)] = 1;
+    junction.Close(firstFieldLine, 11);
+    const ChamberFill fill = FillEstimate(junction.open, PointOf(firstFieldLine, 11));
+    EXPECT_EQ(RoomFrom(junction.open, PointOf(firstFieldLine, 11)), (side - 1) + 1 + side);
+    EXPECT_EQ(fill.points, 19 + 1 + 1 + 19);
+    EXPECT_GE(fill.examined, fill.points);
+}
+
 }  // namespace
