@@ -11,7 +11,7 @@
   const codeAlphabet = '23456789ABCDEFGHJKLMNPQRSTUVWXYZ';
   const codeLength = 8;
   const refusalReasons = ['unknown-room', 'full', 'other-kind', 'version', 'already-in-room', 'too-fast', 'too-many-rooms', 'busy', 'unavailable'];
-  const limits = {frameBytes: 16384, sdpChars: 12000, candidateChars: 1000, sdpMidChars: 32, roomChars: 16, hostChars: 45};
+  const limits = {frameBytes: 16384, sdpChars: 12000, candidateChars: 1000, sdpMidChars: 32, roomChars: 16};
   // END lobby rules
   const query = new URLSearchParams(location.search);
   const linkRoom = new URLSearchParams(location.hash.slice(1)).get('room');

@@ -86,7 +86,8 @@
       }
       // The game put away: south or start brings it back, nothing reaches it.
       if (page.screen === 'away') {
-        if (controls.some(({control, buttons}, i) => !state.held[i] && [2, 4].includes(control) &&
+        if (controls.some(({control, buttons}, i) => !state.held[i] &&
+                                                     [controlNumber.south, controlNumber.start].includes(control) &&
                                                      buttons.some(button => pressed(pad, button)))) {
           page.playAgain();
         }
@@ -110,7 +111,7 @@
       });
       menuPresses(pad, state);
       const stick = Math.round(Math.max(-1, Math.min(1, pad.axes[0] || 0)) * 32767);
-      if (stick !== state.stick && !kept.includes(0)) {
+      if (stick !== state.stick && !kept.includes(controlNumber.left)) {
         state.stick = stick;
         Module.zoltHost.pad(pad.index, padEvent.stick, 0, stick);
       }

@@ -13,6 +13,7 @@
   const touch = document.getElementById('touch');
   const toggle = document.getElementById('touch-toggle');
   const computerButton = document.getElementById('touch-computer');
+  const canvas = document.getElementById('screen');
   const query = new URLSearchParams(location.search);
   const coarse = matchMedia('(pointer: coarse)');
   const repeatChoice = document.getElementById('touch-repeat');
@@ -45,6 +46,8 @@
     computerButton.textContent = page.riderLevel(other) !== 0 ? 'Against a person' : 'Against the computer';
     computerButton.dataset.on = inRoom() ? 'never' : 'title';
     showMenuKeys(page.screen);
+    canvas.setAttribute('aria-label', on ? 'The game\'s screen. A tap on it answers its prompts; the buttons play the game.'
+                                         : 'The game\'s screen. Keys typed here play the game.');
     page.fitPicture();
   }
   function showMenuKeys(screen) {

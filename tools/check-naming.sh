@@ -17,6 +17,7 @@ config='{Checks: "-*,readability-identifier-naming", CheckOptions: [
   {key: readability-identifier-naming.GlobalVariableCase, value: camelBack},
   {key: readability-identifier-naming.GlobalVariableIgnoredRegexp, value: "^GameSettings$"}]}'
 sources=$(ls app/*.cpp match/*.cpp view/*.cpp screens/*.cpp shared/*.cpp | grep -v '^app/main.cpp$')
-clang-tidy -p "$build" --quiet --config="$config" --warnings-as-errors='*' \
+# The build may be g++'s, whose flags clang does not all know.
+clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option --config="$config" --warnings-as-errors='*' \
   --header-filter="$(pwd)/(app|match|view|screens|shared)/" $sources 2>/dev/null
 echo "naming: 1 passed, 0 failed"

@@ -92,7 +92,8 @@ void HeadlessHost::runScript(bool programWaiting) {
     if (!commandLeft) throw ProgramStop{0, true};
 }
 
-// Carries out `command` as far as it can now; true when it is done.
+// Carries out `step` (the current command) as far as it can now; true when
+// it is done.
 bool HeadlessHost::stepCommand(const script::Command& step, bool programWaiting) {
     const bool blocked = programWaiting && keyboardEmpty();
     switch (step.kind) {

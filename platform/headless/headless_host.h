@@ -32,9 +32,10 @@ public:
 
 class HeadlessHost : public Host {
 public:
-    // Parses the script (throws ScriptError). With an empty outDir, the trace
-    // and the shots are kept in memory only; otherwise each shot is written
-    // as outDir/NAME.png and the trace into outDir/trace.txt as it goes, and
+    // Checks the script (throws ScriptError) and reads it a command at a
+    // time as it runs. With an empty outDir, the trace and the shots are
+    // kept in memory only; otherwise each shot is written as
+    // outDir/NAME.png and the trace into outDir/trace.txt as it goes, and
     // neither is kept: a run of any length holds what one match needs.
     // Throws std::runtime_error when trace.txt cannot be written.
     explicit HeadlessHost(std::string script, std::filesystem::path outDir = {});

@@ -15,6 +15,14 @@
 
 namespace platform::net {
 
+// What went out beneath the session's datagrams: a data channel's DTLS
+// records with their SCTP packets, since the channel was opened.
+struct WireTraffic {
+    std::uint64_t bytes = 0;
+    std::uint64_t packets = 0;
+    bool ipv6 = false;  // the way goes over IPv6
+};
+
 class Datagrams {
 public:
     virtual ~Datagrams() = default;
@@ -30,10 +38,15 @@ public:
     // What the way to the peer waits for, when it says more than the
     // session's own words (a room's code); empty otherwise.
     virtual std::string waitingText() const { return {}; }
+    // What the other player needs to come in, to pass on (a room's command
+    // and link); empty when there is nothing to pass on.
+    virtual std::string invitationText() const { return {}; }
     // Why the way closed, when it says more than that the peer left.
     virtual std::string closedText() const { return {}; }
     // Which way the datagrams go, once that is settled ("directly to ...").
     virtual std::string pathText() const { return {}; }
+    // Nothing when the session's datagrams are what goes out (plain UDP).
+    virtual std::optional<WireTraffic> wireTraffic() const { return std::nullopt; }
 };
 
 }  // namespace platform::net

@@ -20,24 +20,17 @@ constexpr std::string_view lobbyClientKinds[] = {"browser", "desktop"};
 constexpr std::string_view roomCodeAlphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 constexpr std::size_t roomCodeLength = 8;
 
-// The lobby's reasons for a refusal, in its order: a desktop's datagram
-// carries the number, a page's message the word.
-enum class LobbyRefusal : std::uint8_t {
-    unknownRoom, full, otherKind, version, alreadyInRoom, tooFast, tooManyRooms, busy, unavailable
-};
+// The lobby's reasons for a refusal, in its order.
 constexpr std::string_view lobbyRefusalWords[] = {
     "unknown-room", "full", "other-kind", "version", "already-in-room", "too-fast", "too-many-rooms", "busy",
     "unavailable",
 };
-constexpr std::uint8_t lobbyRefusalCount = std::size(lobbyRefusalWords);
-static_assert(static_cast<int>(LobbyRefusal::unavailable) + 1 == lobbyRefusalCount);
 
 // The types of the messages: a client's to the lobby, the lobby's own to a
-// client, and a player's that the lobby passes on to the other of the room
-// (an address it makes itself, for a desktop).
+// client, and a player's that the lobby passes on to the other of the room.
 constexpr std::string_view lobbyClientTypes[] = {"create", "join", "leave"};
 constexpr std::string_view lobbyOwnTypes[] = {"created", "joined", "refused", "peer-joined", "peer-left", "expired"};
-constexpr std::string_view lobbyPassedTypes[] = {"offer", "answer", "candidate", "ready", "address"};
+constexpr std::string_view lobbyPassedTypes[] = {"offer", "answer", "candidate", "ready"};
 
 // The most that a client's message may hold, by its field.
 struct LobbyLimit {
@@ -46,7 +39,7 @@ struct LobbyLimit {
 };
 constexpr LobbyLimit lobbyLimits[] = {
     {"frameBytes", 16 * 1024}, {"sdpChars", 12000}, {"candidateChars", 1000},
-    {"sdpMidChars", 32},       {"roomChars", 16},   {"hostChars", 45},
+    {"sdpMidChars", 32},       {"roomChars", 16},
 };
 
 }  // namespace platform::net

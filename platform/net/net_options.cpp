@@ -1,7 +1,10 @@
 // Reading the options of play between two machines.
 #include "platform/net/net_options.h"
 
-#include "platform/net/lobby_wire.h"
+#include <algorithm>
+#include <cctype>
+
+#include "platform/net/lobby_rules.h"
 
 namespace platform::net {
 
@@ -48,7 +51,7 @@ std::optional<NetOptions> readNetOption(const std::vector<std::string>& args, st
             options.lobbyGiven = url;
             at += 2;
         }
-        options.lobbyUrl = url;
+        options.lobbySecure = url.starts_with("https://") || url.starts_with("wss://");
         if (!splitLobbyUrl(url, options.lobbyHost, options.lobbyPort)) {
             error = "--lobby needs a URL, as http://HOST:PORT";
             return std::nullopt;
@@ -88,24 +91,32 @@ bool splitAddress(const std::string& text, std::string& host, std::uint16_t& por
 
 namespace {
 
-// The scheme's security and the host and port of a lobby's URL.
-std::pair<bool, std::string> lobbyAuthority(const std::string& url) {
-    const bool secure = url.starts_with("https://") || url.starts_with("wss://");
-    std::string rest = url;
-    if (const std::size_t scheme = rest.find("://"); scheme != std::string::npos) rest = rest.substr(scheme + 3);
-    return {secure, rest.substr(0, rest.find('/'))};
+std::string lobbyAuthority(const NetOptions& options) {
+    const std::string host =
+        options.lobbyHost.find(':') != std::string::npos ? "[" + options.lobbyHost + "]" : options.lobbyHost;
+    return host + ":" + std::to_string(options.lobbyPort);
 }
 
 }  // namespace
 
-std::string lobbyWebSocketUrl(const std::string& url) {
-    const auto [secure, authority] = lobbyAuthority(url);
-    return (secure ? "wss://" : "ws://") + authority + "/lobby";
+std::string lobbyWebSocketUrl(const NetOptions& options) {
+    return (options.lobbySecure ? "wss://" : "ws://") + lobbyAuthority(options) + "/lobby";
 }
 
-std::string lobbyPageUrl(const std::string& url) {
-    const auto [secure, authority] = lobbyAuthority(url);
-    return (secure ? "https://" : "http://") + authority + "/";
+std::string lobbyPageUrl(const NetOptions& options) {
+    return (options.lobbySecure ? "https://" : "http://") + lobbyAuthority(options) + "/";
+}
+
+std::optional<std::string> normalRoomCode(const std::string& typed) {
+    std::string code;
+    for (const char c : typed) {
+        if (c != '-') code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    const bool isCode = code.size() == roomCodeLength && std::all_of(code.begin(), code.end(), [](char c) {
+        return roomCodeAlphabet.find(c) != std::string_view::npos;
+    });
+    if (!isCode) return std::nullopt;
+    return code;
 }
 
 std::string dashedRoomCode(const std::string& code) {
@@ -118,8 +129,7 @@ bool splitLobbyUrl(const std::string& url, std::string& host, std::uint16_t& por
     for (const auto& [scheme, schemePort] : {std::pair<std::string, std::uint16_t>{"http://", 80},
                                              {"ws://", 80},
                                              {"https://", 443},
-                                             {"wss://", 443},
-                                             {"udp://", 8000}}) {
+                                             {"wss://", 443}}) {
         if (rest.starts_with(scheme)) {
             rest = rest.substr(scheme.size());
             port = schemePort;

@@ -11,8 +11,7 @@
 namespace platform::net {
 
 constexpr std::uint16_t defaultPort = 47017;
-// A lobby on this machine, as ./play.sh --web starts it; its desktops' UDP
-// port has the number of its HTTP port.
+// A lobby on this machine, as ./play.sh --web starts it.
 constexpr const char* defaultLobby = "http://127.0.0.1:8000";
 
 struct NetOptions {
@@ -25,8 +24,8 @@ struct NetOptions {
     std::string room;
     std::string lobbyHost;
     std::uint16_t lobbyPort = 0;
-    std::string lobbyUrl;    // as --lobby gave it, or the default
-    std::string lobbyGiven;  // as --lobby gave it (empty: none)
+    bool lobbySecure = false;  // https:// or wss://
+    std::string lobbyGiven;    // as --lobby gave it (empty: none)
     // How long the other side may be silent before the match ends: a
     // moment for desktops, which only the network holds up; longer for a
     // page, whose friend may lock a phone or lose the network a while.
@@ -41,16 +40,21 @@ std::optional<NetOptions> readNetOption(const std::vector<std::string>& args, st
 // "host" or "host:port" into its parts; false when the port is not 1..65535.
 bool splitAddress(const std::string& text, std::string& host, std::uint16_t& port);
 
-// A lobby's URL as its WebSocket ("ws://HOST:PORT/lobby", wss:// for
-// https:// and wss://) and as its page ("http://HOST:PORT/").
-std::string lobbyWebSocketUrl(const std::string& url);
-std::string lobbyPageUrl(const std::string& url);
+// The options' lobby as its WebSocket ("ws://HOST:PORT/lobby", wss://
+// when it was given as https:// or wss://) and as its page
+// ("http://HOST:PORT/").
+std::string lobbyWebSocketUrl(const NetOptions& options);
+std::string lobbyPageUrl(const NetOptions& options);
+
+// A room's code as typed (any case, with or without its dash), in the
+// lobby's form; nothing when it is not one.
+std::optional<std::string> normalRoomCode(const std::string& typed);
 
 // "ABCD-EFGH", as a player reads a code out.
 std::string dashedRoomCode(const std::string& code);
 
-// A lobby's URL ("http://HOST:PORT/", "ws://...", "udp://...", "HOST[:PORT]")
-// into the host and port its desktops call; false when it is none.
+// A lobby's URL ("http://HOST:PORT/", "https://...", "ws://...", "wss://...",
+// "HOST[:PORT]") into its host and port; false when it is none.
 bool splitLobbyUrl(const std::string& url, std::string& host, std::uint16_t& port);
 
 }  // namespace platform::net

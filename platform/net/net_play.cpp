@@ -11,8 +11,9 @@ namespace platform::net {
 
 namespace {
 
-// Bytes the kernel adds to every datagram: IPv4 and UDP headers.
-constexpr std::uint64_t headerBytes = 28;
+// Bytes the kernel adds to every datagram: IPv4 or IPv6, and UDP headers.
+constexpr std::uint64_t ipv4HeaderBytes = 28;
+constexpr std::uint64_t ipv6HeaderBytes = 48;
 // Silence this long is more than a network's hiccup: the player is told
 // how long the other may still come back in.
 constexpr Nanoseconds awayNoticeAfter = 2 * nsPerSecond;
@@ -214,6 +215,10 @@ std::string NetPlay::endText() const {
                " refused in 5 seconds, none taken.";
     case EndReason::desync: return "The two machines no longer show the same match.";
     case EndReason::noAnswer:
+        if (options.online) {
+            return "Player 1 did not come through in " + std::to_string(PeerLink::callLimit / nsPerSecond) +
+                   " seconds (" + socket->waitingText() + ").";
+        }
         return "Nobody answered at " + options.address + " port " + std::to_string(options.port) + " for " +
                std::to_string(PeerLink::callLimit / nsPerSecond) + " seconds.";
     case EndReason::versionMismatch:
@@ -252,8 +257,13 @@ std::string NetPlay::summary() const {
         text += "round trip " + std::to_string((link->roundTrip() + nsPerMs / 2) / nsPerMs) + " ms, ";
     }
     if (running) {
+        const std::optional<WireTraffic> wire = socket->wireTraffic();
+        const std::uint64_t bytes = wire ? wire->bytes : stats.bytesSent;
+        const std::uint64_t packets = wire ? wire->packets : stats.packetsSent;
+        const std::uint64_t headers = wire && wire->ipv6 ? ipv6HeaderBytes : ipv4HeaderBytes;
         text += perSecond(stats.bytesSent) + " bytes/s sent (" +
-                perSecond(stats.bytesSent + stats.packetsSent * headerBytes) + " with IP and UDP headers), input delay " +
+                (wire ? perSecond(wire->bytes) + " with DTLS and SCTP, " : std::string()) +
+                perSecond(bytes + packets * headers) + " with IP and UDP headers), input delay " +
                 std::to_string(link->lockstep()->inputDelay() / nsPerMs) + " ms, longest stall " +
                 std::to_string(longestStallSeen / nsPerMs) + " ms, ";
     }

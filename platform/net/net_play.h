@@ -58,6 +58,8 @@ public:
     bool waitForStart(Nanoseconds timeout);
     // What the window says meanwhile, from our own options only.
     std::string waitingText() const;
+    // What to pass on to the other player, if anything (Datagrams::invitationText).
+    std::string invitationText() const { return socket->invitationText(); }
     // As opened: a host's port is the one it listens on.
     const NetOptions& netOptions() const { return options; }
     // A joiner's call gives up in this much real time (0 for a host).

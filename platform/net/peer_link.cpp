@@ -12,6 +12,7 @@ constexpr Nanoseconds longestRoundTrip = 10'000 * nsPerMs;
 constexpr std::size_t offsetsKept = 50;
 constexpr Nanoseconds leadTolerated = 2 * nsPerMs;
 constexpr Nanoseconds holdBackStep = 2 * nsPerMs;
+constexpr Nanoseconds lateForSample = 100 * nsPerMs;
 
 }  // namespace
 
@@ -164,7 +165,8 @@ PeerLink::Verdict PeerLink::judgeSessionData(const Data& data, Nanoseconds realN
 }
 
 void PeerLink::measure(const Data& data, Nanoseconds realNow) {
-    if (data.echoUs == 0) return;
+    // Read late (a backlog after this program was stopped), it times the stop, not the way.
+    if (data.echoUs == 0 || realNow - lifeShownAt > std::max(smoothedRoundTrip, lateForSample)) return;
     const std::uint32_t elapsedUs = microseconds(realNow) - data.echoUs - data.echoHeldUs;
     const Nanoseconds sample = Nanoseconds{elapsedUs} * 1000;
     if (sample > longestRoundTrip) return;

@@ -6,19 +6,24 @@
 #include "platform/net/transport.h"
 #ifdef ZOLT_DATA_CHANNEL
 #include "platform/net/webrtc/lobby_channel.h"
-#else
-#include "platform/net/online_datagrams.h"
 #endif
 
 namespace platform::net {
 
+#ifndef ZOLT_DATA_CHANNEL
+// A build without the data channel (the browser's runner) meets nobody in a lobby.
+class LobbyRoom final : public Transport {
+public:
+    OpenedWay open(const NetOptions&, std::string& whyNot) const override {
+        whyNot = "This build cannot play online: the page's Play a friend does.";
+        return {};
+    }
+};
+#endif
+
 const Transport& transportFor(const NetOptions& options) {
     static const DirectUdp direct;
-#ifdef ZOLT_DATA_CHANNEL
     static const LobbyRoom lobby;
-#else
-    static const UdpLobbyRoom lobby;
-#endif
     if (options.online) return lobby;
     return direct;
 }

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -93,90 +94,6 @@ std::unique_ptr<UdpSocket> UdpSocket::connect(const std::string& host, std::uint
     return socket;
 }
 
-std::unique_ptr<UdpSocket> UdpSocket::toward(const std::string& host, std::uint16_t port, Endpoint& found,
-                                             std::string& whyNot) {
-    const Addresses addresses = resolve(host, port, whyNot);
-    if (!addresses) return nullptr;
-    const int fd = openSocket(addresses->ai_family, whyNot);
-    const auto* raw = reinterpret_cast<const std::uint8_t*>(addresses->ai_addr);
-    found.assign(raw, raw + addresses->ai_addrlen);
-    if (fd < 0) return nullptr;
-    return std::unique_ptr<UdpSocket>(new UdpSocket(fd));
-}
-
-void UdpSocket::sendTo(const Endpoint& to, std::span<const std::uint8_t> bytes) {
-    if (to.empty()) return;
-    ::sendto(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(to.data()),
-             static_cast<socklen_t>(to.size()));
-}
-
-Endpoint UdpSocket::endpointOf(const PeerAddress& address) const {
-    sockaddr_storage own{};
-    socklen_t size = sizeof own;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&own), &size);
-    Endpoint endpoint;
-    const auto keep = [&endpoint](const auto& socketAddress) {
-        const auto* raw = reinterpret_cast<const std::uint8_t*>(&socketAddress);
-        endpoint.assign(raw, raw + sizeof socketAddress);
-    };
-    if (own.ss_family == AF_INET) {
-        if (address.family != 4) return endpoint;
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        std::memcpy(&to.sin_addr, address.bytes.data(), 4);
-        to.sin_port = htons(address.port);
-        keep(to);
-        return endpoint;
-    }
-    sockaddr_in6 to{};
-    to.sin6_family = AF_INET6;
-    to.sin6_port = htons(address.port);
-    if (address.family == 6) {
-        std::memcpy(&to.sin6_addr, address.bytes.data(), 16);
-    } else {
-        to.sin6_addr.s6_addr[10] = 0xff;
-        to.sin6_addr.s6_addr[11] = 0xff;
-        std::memcpy(&to.sin6_addr.s6_addr[12], address.bytes.data(), 4);
-    }
-    keep(to);
-    return endpoint;
-}
-
-bool sameEndpoint(const Endpoint& a, const Endpoint& b) {
-    if (a.size() < sizeof(sa_family_t) || b.size() < sizeof(sa_family_t)) return false;
-    const auto* x = reinterpret_cast<const sockaddr*>(a.data());
-    const auto* y = reinterpret_cast<const sockaddr*>(b.data());
-    if (x->sa_family != y->sa_family) return false;
-    if (x->sa_family == AF_INET && a.size() >= sizeof(sockaddr_in) && b.size() >= sizeof(sockaddr_in)) {
-        const auto* p = reinterpret_cast<const sockaddr_in*>(x);
-        const auto* q = reinterpret_cast<const sockaddr_in*>(y);
-        return p->sin_port == q->sin_port && p->sin_addr.s_addr == q->sin_addr.s_addr;
-    }
-    if (x->sa_family == AF_INET6 && a.size() >= sizeof(sockaddr_in6) && b.size() >= sizeof(sockaddr_in6)) {
-        const auto* p = reinterpret_cast<const sockaddr_in6*>(x);
-        const auto* q = reinterpret_cast<const sockaddr_in6*>(y);
-        return p->sin6_port == q->sin6_port && std::memcmp(&p->sin6_addr, &q->sin6_addr, 16) == 0;
-    }
-    return false;
-}
-
-std::string endpointText(const Endpoint& endpoint) {
-    if (endpoint.size() < sizeof(sa_family_t)) return "?";
-    char text[INET6_ADDRSTRLEN] = "?";
-    const auto* address = reinterpret_cast<const sockaddr*>(endpoint.data());
-    if (address->sa_family == AF_INET && endpoint.size() >= sizeof(sockaddr_in)) {
-        const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
-        ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
-        return std::string(text) + ":" + std::to_string(ntohs(v4->sin_port));
-    }
-    if (address->sa_family == AF_INET6 && endpoint.size() >= sizeof(sockaddr_in6)) {
-        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
-        ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
-        return std::string("[") + text + "]:" + std::to_string(ntohs(v6->sin6_port));
-    }
-    return "?";
-}
-
 UdpSocket::~UdpSocket() { ::close(fd); }
 
 void UdpSocket::send(std::span<const std::uint8_t> bytes) {
@@ -225,12 +142,17 @@ std::vector<std::string> localAddresses(std::size_t most) {
     std::vector<std::string> found;
     ifaddrs* interfaces = nullptr;
     if (::getifaddrs(&interfaces) != 0) return found;
-    for (const ifaddrs* i = interfaces; i && found.size() < most; i = i->ifa_next) {
-        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
-        const in_addr address = reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr;
-        if ((ntohl(address.s_addr) >> 24) == 127) continue;
-        char text[INET_ADDRSTRLEN];
-        if (::inet_ntop(AF_INET, &address, text, sizeof text)) found.emplace_back(text);
+    // IPv4 first, then IPv6 (without link-local ones, which need an interface named too).
+    for (const int family : {AF_INET, AF_INET6}) {
+        for (const ifaddrs* i = interfaces; i && found.size() < most; i = i->ifa_next) {
+            if (!i->ifa_addr || i->ifa_addr->sa_family != family || (i->ifa_flags & IFF_LOOPBACK)) continue;
+            char text[INET6_ADDRSTRLEN];
+            const void* address = family == AF_INET
+                                      ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr)
+                                      : &reinterpret_cast<const sockaddr_in6*>(i->ifa_addr)->sin6_addr;
+            if (family == AF_INET6 && IN6_IS_ADDR_LINKLOCAL(static_cast<const in6_addr*>(address))) continue;
+            if (::inet_ntop(family, address, text, sizeof text)) found.emplace_back(text);
+        }
     }
     ::freeifaddrs(interfaces);
     return found;

@@ -55,7 +55,10 @@ std::vector<std::string> waitingLines(const net::NetOptions& options, const net:
             std::string line = "This machine:";
             for (const std::string& address : addresses) line += " " + address;
             lines.push_back(line);
-            lines.push_back("Player 2 starts: zoltbikes --join " + addresses.front() + port);
+            // An IPv6 address takes brackets before a port.
+            const std::string& first = addresses.front();
+            const bool bracketed = !port.empty() && first.find(':') != std::string::npos;
+            lines.push_back("Player 2 starts: zoltbikes --join " + (bracketed ? "[" + first + "]" : first) + port);
         }
     } else {
         lines.push_back("Calling player 1");
@@ -108,7 +111,14 @@ SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, 
         }
         const std::int64_t secondsLeft = (network->callTimeLeft() + nsPerSecond - 1) / nsPerSecond;
         const std::string text = network->waitingText();
-        if (text != textShown) std::cerr << "zoltbikes: " << text << std::endl;
+        if (text != textShown) {
+            std::cerr << "zoltbikes: " << text << std::endl;
+            // The friend pastes it into a terminal or a browser.
+            if (const std::string invitation = network->invitationText(); !invitation.empty() &&
+                                                                          SDL_SetClipboardText(invitation.c_str()) == 0) {
+                std::cerr << "zoltbikes: copied to the clipboard: " << invitation << std::endl;
+            }
+        }
         if (secondsLeft != secondsShown || text != textShown) {
             textShown = text;
             display->show(noticePicture(waitingLines(options, *network, secondsLeft)));
@@ -165,7 +175,7 @@ std::optional<net::EndReason> SdlHost::leaveNetworkPlay(const std::filesystem::p
             lines.push_back("This match is recorded for a bug report, in");
             lines.push_back(recording.string());
         }
-        if (end == net::EndReason::noAnswer) {
+        if (end == net::EndReason::noAnswer && !network->netOptions().online) {
             lines.push_back("Is player 1's program waiting (zoltbikes --host),");
             lines.push_back("and its UDP port open to this machine?");
         }

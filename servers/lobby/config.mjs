@@ -10,7 +10,6 @@ export const usage = `usage: node servers/lobby/lobby.mjs [options]
   --page DIR          the page's files (build/web/page)
   --host ADDRESS      the address to listen on (ZOLT_WEB_HOST; 127.0.0.1)
   --port PORT         the port (ZOLT_WEB_PORT; 8000, or a free one if taken; 0: a free one)
-  --udp-port PORT     the desktops' UDP port (ZOLT_LOBBY_UDP_PORT; the number of the HTTP port; 0: a free one)
   --redis URL         share rooms with other lobby processes through Redis (ZOLT_LOBBY_REDIS)
   --name HOST         a host name players reach the lobby by, repeatable (ZOLT_LOBBY_NAMES, comma-separated)
   --origin ORIGIN     a page origin allowed besides the lobby's own, repeatable (ZOLT_LOBBY_ORIGINS, comma-separated)
@@ -28,7 +27,6 @@ const settings = {
   page: {option: 'page', env: 'ZOLT_LOBBY_PAGE', read: String, value: null},
   host: {option: 'host', env: 'ZOLT_WEB_HOST', read: String, value: '127.0.0.1'},
   port: {option: 'port', env: 'ZOLT_WEB_PORT', read: Number, value: 8000},
-  udpPort: {option: 'udp-port', env: 'ZOLT_LOBBY_UDP_PORT', read: Number, value: undefined},
   redis: {option: 'redis', env: 'ZOLT_LOBBY_REDIS', read: String, value: ''},
   names: {option: 'name', env: 'ZOLT_LOBBY_NAMES', read: list, value: []},
   origins: {option: 'origin', env: 'ZOLT_LOBBY_ORIGINS', read: list, value: []},
@@ -49,7 +47,6 @@ function check(values) {
     throw new Error(words);
   };
   if (!isPort(values.port)) fail(`not a port: ${values.port}`);
-  if (values.udpPort !== undefined && !isPort(values.udpPort)) fail(`not a port: ${values.udpPort}`);
   for (const name of ['names', 'origins', 'turnUrls', 'trustedProxies']) {
     if (!isTexts(values[name])) fail(`${name}: a list of strings`);
   }

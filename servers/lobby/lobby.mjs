@@ -6,7 +6,6 @@ import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {serve} from '../page/serve-page.mjs';
 import {MemoryRooms, RedisRooms} from './rooms.mjs';
-import {Desktops} from './desktops.mjs';
 import {Lobby, defaultLimits} from './service.mjs';
 import {guard, serverOptions} from './guard.mjs';
 import {descriptorBudget} from './descriptors.mjs';
@@ -16,8 +15,7 @@ import {readSettings, usage} from './config.mjs';
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 
 // The page's server with the lobby on it; resolves once it listens.
-// The desktops' UDP port is the HTTP port's number unless `udpPort` says.
-export async function startLobby({page, host = '127.0.0.1', port = 0, udpPort, redis = '', origins = [], names = [],
+export async function startLobby({page, host = '127.0.0.1', port = 0, redis = '', origins = [], names = [],
                                   trustedProxies = [], ice, turn, metrics = '', limits: given = {}}) {
   const processId = randomBytes(6).toString('base64url');
   const descriptors = descriptorBudget();
@@ -32,22 +30,14 @@ export async function startLobby({page, host = '127.0.0.1', port = 0, udpPort, r
   });
   const budgets = guard(server, {limits, count: reason => lobby.count(reason), trusted: lobby.trusted});
   lobby.attach(server);
-  const desktops = new Desktops(lobby);
-  const desktopPort = await desktops.listen(udpPort ?? server.address().port, host).catch(error => {
-    if (udpPort !== undefined || error.code !== 'EADDRINUSE') throw error;
-    return desktops.listen(0, host);  // as the HTTP port, a port in use gives way
-  });
   const running = {
     lobby,
     server,
     budgets,
     descriptors,
-    desktops,
-    desktopPort,
     url: server.url,
     async stop() {
       running.metricsServer?.close();
-      await desktops.close();
       await lobby.close();
       server.closeAllConnections();
       await new Promise(done => server.close(done));
@@ -93,13 +83,17 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   const running = await startLobby({...given, page: given.page ?? join(root, 'build/web/page')});
   console.log(`ZoltBikes is served at ${running.url} (Ctrl+C stops it)`);
   console.log(given.redis ? `lobby: rooms shared through Redis at ${given.redis}` : 'lobby: rooms in memory');
-  console.log(`lobby: desktops on UDP port ${running.desktopPort}`);
   if (running.metricsUrl) {
     console.log(`lobby: metrics at ${running.metricsUrl}metrics, health at ${running.metricsUrl}health`);
   }
   if (given.turn) console.log(`lobby: each room gets its own credentials for ${given.turn.urls.join(', ')}`);
   logEveryMinute(running.lobby);
+  // A stop that waits on a Redis already gone would never end: the service
+  // manager and the tests that stop it are given at most two seconds.
   for (const signal of ['SIGINT', 'SIGTERM']) {
-    process.on(signal, () => running.stop().finally(() => process.exit(0)));
+    process.on(signal, () => {
+      setTimeout(() => process.exit(0), 2000).unref();
+      running.stop().finally(() => process.exit(0));
+    });
   }
 }

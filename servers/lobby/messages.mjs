@@ -9,8 +9,8 @@ export const kinds = ['browser', 'desktop'];
 export const codeAlphabet = '23456789ABCDEFGHJKLMNPQRSTUVWXYZ';
 export const codeLength = 8;
 export const refusalReasons = ['unknown-room', 'full', 'other-kind', 'version', 'already-in-room', 'too-fast', 'too-many-rooms', 'busy', 'unavailable'];
-export const limits = {frameBytes: 16384, sdpChars: 12000, candidateChars: 1000, sdpMidChars: 32, roomChars: 16, hostChars: 45};
-export const messageTypes = {fromClients: ['create', 'join', 'leave'], fromLobby: ['created', 'joined', 'refused', 'peer-joined', 'peer-left', 'expired'], passedOn: ['offer', 'answer', 'candidate', 'ready', 'address']};
+export const limits = {frameBytes: 16384, sdpChars: 12000, candidateChars: 1000, sdpMidChars: 32, roomChars: 16};
+export const messageTypes = {fromClients: ['create', 'join', 'leave'], fromLobby: ['created', 'joined', 'refused', 'peer-joined', 'peer-left', 'expired'], passedOn: ['offer', 'answer', 'candidate', 'ready']};
 // END lobby rules
 
 const printable = /^[\x20-\x7e]*$/;
@@ -36,8 +36,6 @@ const clientTypes = {
   },
   ready: {},
   leave: {},
-  // Made by the lobby for a desktop over UDP (desktops.mjs), never taken from a client's words.
-  address: {host: isNonEmptyString(limits.hostChars), port: isInteger(1, 65535)},
 };
 
 // The types passed on to the other player of a room.

@@ -140,17 +140,6 @@ export class Lobby {
     this.sockets.handleUpgrade(request, socket, head, webSocket => this.opened(connection, webSocket));
   }
 
-  // A desktop over UDP (desktops.mjs), under the same limits per address;
-  // false when refused.
-  openDesktop(socket, address) {
-    const connection = this.newConnection(addressKeys(address));
-    if (typeof connection === 'string') return false;
-    this.opened(connection, socket);
-    connection.udp = true;
-    socket.connectionId = connection.id;
-    return true;
-  }
-
   // A connection with its place in the budget, or why it has none (counted).
   // When the lobby is full, a connection in no room of the most crowded
   // address gives way (else that address's oldest).
@@ -229,8 +218,6 @@ export class Lobby {
     if (message.type === 'join') return this.join(connection, message);
     if (message.type === 'leave') return this.leaveRoom(connection);
     if (!signalTypes.has(message.type) || !connection.peer) return this.bad(connection, 'outOfPlace');
-    // An address to send to comes only from the lobby's own sight of a desktop.
-    if ((message.type === 'address') !== Boolean(connection.udp)) return this.bad(connection, 'outOfPlace');
     if (message.type === 'candidate' && ++connection.candidates > this.limits.candidatesPerConnection) {
       return this.bad(connection, 'outOfPlace');
     }
@@ -268,7 +255,7 @@ export class Lobby {
     }
     let code = newCode();
     try {
-      while (!(await this.rooms.create(code, this.member(connection), meetingKind(connection), this.limits.waitSeconds))) {
+      while (!(await this.rooms.create(code, this.member(connection), meeting, this.limits.waitSeconds))) {
         code = newCode();
       }
     } catch {
@@ -291,7 +278,7 @@ export class Lobby {
     const code = normalCode(message.room);
     let found = {result: 'unknown-room'};
     try {
-      if (code) found = await this.rooms.join(code, this.member(connection), meetingKind(connection), this.limits.lifeSeconds);
+      if (code) found = await this.rooms.join(code, this.member(connection), meeting, this.limits.lifeSeconds);
     } catch {
       return this.unavailable(connection);
     }
@@ -393,11 +380,9 @@ function closeSoon(socket, code, words) {
   setTimeout(() => socket.terminate(), 2000).unref();
 }
 
-// Rooms keep to one way of meeting: browsers and desktops over the
-// WebSocket open data channels to each other; desktops over UDP do not.
-function meetingKind(connection) {
-  return connection.udp ? 'udp' : 'data-channel';
-}
+// How a room's two players meet: browsers and desktops alike open a data
+// channel to each other, so every room is of this one kind.
+const meeting = 'data-channel';
 
 function send(connection, message) {
   if (connection.socket.readyState === connection.socket.OPEN) connection.socket.send(JSON.stringify(message));

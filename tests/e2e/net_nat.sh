@@ -34,11 +34,11 @@ tag=$$
 internet=zbnat-i-$tag
 namespaces=("$internet" "zbnat-ra-$tag" "zbnat-ha-$tag" "zbnat-ha2-$tag" "zbnat-rb-$tag" "zbnat-hb-$tag")
 services=()
+# The services go first: stop_net_test waits for every process started here.
 stop() {
     local ns pid
-    stop_net_test
     for pid in "${services[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    stop_net_test
     for ns in "${namespaces[@]}"; do ip netns del "$ns" 2>/dev/null; done
 }
 trap stop EXIT

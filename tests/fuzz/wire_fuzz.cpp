@@ -1,15 +1,12 @@
 // Fuzzes what the network delivers. The input is a run of datagrams, each
 // led by its length (two bytes, little-endian), the first byte choosing the side that hears them.
-// Every datagram the decoder accepts encodes back to the same bytes, and
-// every one the lobby's decoder accepts holds a real code, address or
-// reason and no more than a datagram's payload; the
+// Every datagram the decoder accepts encodes back to the same bytes; the
 // side that hears them keeps its promises whatever arrives: its timeline
 // never runs back, its feed comes in time order, and no key of the peer
 // steers the local rider.
 #include <algorithm>
 #include <span>
 
-#include "platform/net/lobby_wire.h"
 #include "platform/net/peer_link.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -26,29 +23,6 @@ void CheckDecoder(std::span<const std::uint8_t> datagram) {
     if (const auto* data = std::get_if<net::Data>(&message->body)) {
         fuzz::Require(data->keys.size() <= net::maxKeysPerPacket, "a packet holds few keys");
         for (const net::TimedKey& k : data->keys) fuzz::Require(net::isKeystroke(k.key), "keys are real keys");
-    }
-}
-
-void CheckLobbyDecoder(std::span<const std::uint8_t> datagram) {
-    const std::optional<net::LobbyAnswer> answer = net::decodeAnswer(datagram);
-    if (!answer) return;
-    switch (answer->type) {
-    case net::LobbyType::created:
-    case net::LobbyType::joined:
-        fuzz::Require(net::normalRoomCode(answer->room) == answer->room, "a room's code is a code");
-        break;
-    case net::LobbyType::peer:
-        fuzz::Require(answer->player == 1 || answer->player == 2, "a player is 1 or 2");
-        fuzz::Require(answer->peer.family == 4 || answer->peer.family == 6, "an address is IPv4 or IPv6");
-        fuzz::Require(answer->peer.port != 0, "a peer has a port");
-        break;
-    case net::LobbyType::refused:
-        fuzz::Require(static_cast<std::uint8_t>(answer->reason) < net::lobbyRefusalCount, "a reason is known");
-        break;
-    case net::LobbyType::relayed:
-        fuzz::Require(answer->payload.size() <= net::largestRelayed, "a relayed datagram fits");
-        break;
-    default: fuzz::Require(datagram.size() == 4, "a bare answer is bare");
     }
 }
 
@@ -91,7 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::span<const std::uint8_t> datagram(data + at + 2, length);
         at += 2 + length;
         CheckDecoder(datagram);
-        CheckLobbyDecoder(datagram);
         link.received(datagram, realNow);
         realNow += net::PeerLink::sendInterval;
         link.poll(realNow);

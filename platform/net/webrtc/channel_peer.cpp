@@ -69,7 +69,10 @@ bool ChannelPeer::heardDescription(const std::string& sdp) {
     sctp = std::make_unique<SctpChannel>(
         offerer, dtlsClient, remoteSctpPort,
         SctpChannel::Events{[this](SctpChannel::Bytes packet) { dtls->write(packet); },
-                            [this] { openedAt = realNow(); },
+                            [this] {
+                                openedAt = realNow();
+                                atOpening = ice.traffic();
+                            },
                             [this](SctpChannel::Bytes message) { received.emplace_back(message.begin(), message.end()); },
                             [this] { fail("The other player closed the channel."); }});
     if (!offerer) {
@@ -116,6 +119,13 @@ void ChannelPeer::fromIce(std::span<const std::uint8_t> datagram) {
 
 void ChannelPeer::send(std::span<const std::uint8_t> bytes) {
     if (sctp) sctp->send(bytes);
+}
+
+WireTraffic ChannelPeer::traffic() const {
+    WireTraffic since = ice.traffic();
+    since.bytes -= atOpening.bytes;
+    since.packets -= atOpening.packets;
+    return since;
 }
 
 bool ChannelPeer::isOpen() const { return sctp && sctp->isOpen() && failure.empty(); }

@@ -47,8 +47,12 @@ public:
     bool hasFailed() const { return !failure.empty(); }
     const std::string& failureText() const { return failure; }
     std::string pathText() const { return ice.pathText(); }
+    // What has gone out since the channel opened.
+    WireTraffic traffic() const;
     // Real time from start() to the channel's opening, in nanoseconds (0 while shut).
     long long openedAfter() const { return openedAt ? openedAt - startedAt : 0; }
+    // When the channel opened, in real time (0 while shut).
+    long long openedAtTime() const { return openedAt; }
 
     void tick();
 
@@ -71,6 +75,7 @@ private:
     GSource* ticker = nullptr;
     long long startedAt = 0;
     long long openedAt = 0;
+    WireTraffic atOpening;  // what the handshakes took
 };
 
 }  // namespace platform::net

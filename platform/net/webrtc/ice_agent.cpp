@@ -207,7 +207,11 @@ void IceAgent::send(std::span<const std::uint8_t> bytes) {
         if (waiting.size() < 16) waiting.emplace_back(bytes.begin(), bytes.end());
         return;
     }
-    nice_agent_send(agent, stream, 1, static_cast<guint>(bytes.size()), reinterpret_cast<const gchar*>(bytes.data()));
+    if (nice_agent_send(agent, stream, 1, static_cast<guint>(bytes.size()), reinterpret_cast<const gchar*>(bytes.data())) <= 0) {
+        return;
+    }
+    sent.bytes += bytes.size();
+    sent.packets += 1;
 }
 
 std::string IceAgent::pathText() const { return path; }
@@ -252,6 +256,7 @@ void IceAgent::onSelectedPair(void* localFound, void* remoteFound) {
         if (local->type == NICE_CANDIDATE_TYPE_HOST && remote->type == NICE_CANDIDATE_TYPE_HOST) path += " (local)";
     }
     path += tcp ? " over TCP" : " over UDP";
+    sent.ipv6 = nice_address_ip_version(&local->addr) == 6;
 }
 
 void IceAgent::onDatagram(const char* bytes, unsigned length) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/datagrams.h"
+
 typedef struct _GMainContext GMainContext;
 typedef struct _NiceAgent NiceAgent;
 
@@ -61,6 +63,8 @@ public:
     bool isConnected() const { return connected; }
     // "directly to 192.0.2.7:5000 over UDP", "through the relay at ...".
     std::string pathText() const;
+    // What has gone out over the pair, and whether over IPv6.
+    const WireTraffic& traffic() const { return sent; }
 
     // libnice's callbacks.
     void onCandidate(void* candidate);
@@ -79,6 +83,7 @@ private:
     bool connected = false;
     bool failedOnce = false;
     std::string path;
+    WireTraffic sent;
     std::vector<std::vector<std::uint8_t>> waiting;  // to send once a pair works
     std::vector<std::string> earlyCandidates;  // heard before the peer's credentials
     bool haveRemoteCredentials = false;

@@ -20,6 +20,7 @@ std::string refusalText(const std::string& reason) {
     if (reason == "too-fast") return "The lobby has had too many rooms from this address: try again in a minute.";
     if (reason == "too-many-rooms") return "This address has too many rooms waiting at the lobby.";
     if (reason == "busy") return "The lobby is full: try again later.";
+    if (reason == "unavailable") return "The lobby cannot reach its rooms just now: try again in a moment.";
     return "The lobby refused.";
 }
 
@@ -30,10 +31,10 @@ OpenedWay LobbyRoom::open(const NetOptions& options, std::string&) const {
 }
 
 LobbyChannel::LobbyChannel(const NetOptions& options)
-    : lobbyUrl(options.lobbyUrl), lobbyOption(options.lobbyGiven.empty() ? "" : " --lobby " + options.lobbyGiven),
-      room(options.room), creating(options.room.empty()) {
+    : lobbyUrl(lobbyPageUrl(options)), lobbyOption(options.lobbyGiven.empty() ? "" : " --lobby " + options.lobbyGiven),
+      room(options.room), creating(options.room.empty()), calledAt(realNow()) {
     lobby = std::make_unique<LobbySocket>(
-        lobbyWebSocketUrl(lobbyUrl),
+        lobbyWebSocketUrl(options),
         LobbySocket::Events{[this] {
                                 stage = Stage::asking;
                                 if (creating) lobby->send("create", {{"version", "1"}, {"kind", "desktop"}});
@@ -123,13 +124,28 @@ std::string LobbyChannel::waitingText() const {
                         : "Asking the lobby at " + lobbyUrl + " for room " + code;
     case Stage::waitingForPeer:
         return "Room " + code + ": player 2 starts zoltbikes --online " + code + lobbyOption + ", or opens " +
-               lobbyPageUrl(lobbyUrl) + "#room=" + room;
+               lobbyUrl + "#room=" + room;
     case Stage::meeting: return "Opening the way to the other player";
     case Stage::open: break;
     }
     return {};
 }
 
-std::string LobbyChannel::pathText() const { return peer ? peer->pathText() : std::string(); }
+std::string LobbyChannel::invitationText() const {
+    if (stage != Stage::waitingForPeer) return {};
+    return "zoltbikes --online " + dashedRoomCode(room) + lobbyOption + "   or   " + lobbyUrl + "#room=" + room;
+}
+
+std::string LobbyChannel::pathText() const {
+    if (!peer || !peer->openedAtTime() || peer->pathText().empty()) return {};
+    // Player 2's wait is the one a player feels: from the call to the open channel.
+    const Nanoseconds openedAfter = peer->openedAtTime() - calledAt;
+    return peer->pathText() + (creating ? "" : ", open " + std::to_string(openedAfter / 1'000'000) + " ms after the call");
+}
+
+std::optional<WireTraffic> LobbyChannel::wireTraffic() const {
+    if (!peer || stage != Stage::open) return std::nullopt;
+    return peer->traffic();
+}
 
 }  // namespace platform::net

@@ -28,8 +28,10 @@ public:
     std::optional<std::vector<std::uint8_t>> receive(Nanoseconds timeout) override;
     bool closed() const override { return !closedWhy.empty(); }
     std::string waitingText() const override;
+    std::string invitationText() const override;
     std::string closedText() const override { return closedWhy; }
     std::string pathText() const override;
+    std::optional<WireTraffic> wireTraffic() const override;
     // The room's code once the lobby has given it (empty before).
     const std::string& roomCode() const { return room; }
 
@@ -41,7 +43,7 @@ private:
     void lobbyClosed(const std::string& why);
 
     EventLoop loop;
-    std::string lobbyUrl;     // as given
+    std::string lobbyUrl;     // its page's, as said to the player
     std::string lobbyOption;  // what player 2 must type too ("--lobby URL"), if anything
     std::string room;
     bool creating;
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<ChannelPeer> peer;
     std::unique_ptr<LobbySocket> lobby;
     std::string closedWhy;
+    Nanoseconds calledAt;
 };
 
 // The way through a lobby's room, for --online.

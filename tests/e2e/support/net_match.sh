@@ -105,7 +105,7 @@ same_recordings_replay() {
 }
 
 # start_lobby : the lobby on 127.0.0.1 (its dependencies installed as the
-# lockfile pins them); its desktops' UDP port in $lobby_port, its pid in
+# lockfile pins them); its port in $lobby_port, its pid in
 # $lobby. Skips the test (77) without Node.js.
 start_lobby() {
     local root
@@ -117,8 +117,8 @@ start_lobby() {
     mkdir -p "$work/page"
     node "$root/servers/lobby/lobby.mjs" --port 0 --page "$work/page" "$@" >"$work/lobby.out" 2>"$work/lobby.err" &
     lobby=$!
-    poll 100 grep -q 'desktops on UDP port' "$work/lobby.out" || fail "the lobby did not start: $(cat "$work/lobby.err")"
-    lobby_port=$(sed -n 's/.*UDP port \([0-9]*\)$/\1/p' "$work/lobby.out")
+    poll 100 grep -q 'served at' "$work/lobby.out" || fail "the lobby did not start: $(cat "$work/lobby.err")"
+    lobby_port=$(sed -n 's/.*served at http:[^ ]*:\([0-9]*\)\/.*/\1/p' "$work/lobby.out")
 }
 
 # room_of NAME : the room's code that runner NAME was given by the lobby.

@@ -1,5 +1,4 @@
-// The lobby's rules and the desktops' datagram layout are written once, in
-// C++; the lobby's and the page's JavaScript hold what these tables make
+// The lobby's rules are written once, in C++; the lobby's and the page's JavaScript hold what these tables make
 // between their BEGIN and END lines, so that a reason moved, a letter of
 // the code's alphabet changed or a limit raised on one side alone fails
 // here. ZOLT_UPDATE_GOLDENS=1 writes the JavaScript anew after a change.
@@ -11,10 +10,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 #include "platform/net/lobby_rules.h"
-#include "platform/net/lobby_wire.h"
 #include "tests/support/written_block.h"
 
 namespace {
@@ -60,32 +57,11 @@ std::string Declarations(std::string_view prefix, std::initializer_list<std::str
     return text;
 }
 
-std::string TypesLine(std::initializer_list<std::pair<std::string_view, LobbyType>> types) {
-    std::string text = "   ";
-    for (const auto& [name, type] : types) text.append(" ").append(name).append(": " + std::to_string(int(type)) + ",");
-    return text + "\n";
-}
-
-std::string DesktopWire() {
-    using enum LobbyType;
-    return "export const wire = {\n"
-           "  version: " + std::to_string(lobbyWireVersion) + ",\n"
-           "  tokenBytes: " + std::to_string(std::tuple_size_v<LobbyToken>) + ",\n"
-           "  requestBytes: " + std::to_string(lobbyRequestBytes) + ",\n"
-           "  largestPayload: " + std::to_string(largestRelayed) + ",\n"
-           "  types: {\n" +
-           TypesLine({{"create", create}, {"join", join}, {"poll", poll}, {"relay", relay}, {"leave", leave}}) +
-           TypesLine({{"created", created}, {"joined", joined}, {"peer", peer}, {"refused", refused},
-                      {"relayed", relayed}, {"peerLeft", peerLeft}, {"expired", expired}, {"waiting", waiting}}) +
-           "  },\n};\n";
-}
-
 TEST(LobbyRules, TheLobbysAndThePagesJavaScriptHoldTheTables) {
     testing_support::ExpectWrittenBlock(
         "servers/lobby/messages.mjs", "lobby rules",
         Declarations("export const ", {"protocolVersion", "kinds", "codeAlphabet", "codeLength", "refusalReasons", "limits",
                                        "messageTypes"}));
-    testing_support::ExpectWrittenBlock("servers/lobby/desktops.mjs", "desktop wire", DesktopWire());
     testing_support::ExpectWrittenBlock(
         "page/friend.js", "lobby rules",
         Declarations("  const ", {"protocolVersion", "codeAlphabet", "codeLength", "refusalReasons", "limits"}));
@@ -101,16 +77,15 @@ std::string SourceText(const std::string& path) {
 }
 
 // The page has words of its own for every reason the lobby may give, and the
-// protocol's description lists them in the order whose numbers desktops hear;
-// the page takes every message the lobby may send it (an address goes to
-// desktops alone), and the description names every type.
+// protocol's description lists them in the lobby's order; the page takes
+// every message the lobby may send it, and the description names every type.
 TEST(LobbyRules, ThePageAndTheProtocolNameEveryRefusalAndMessage) {
     const std::string page = SourceText("page/friend.js");
     const std::string protocol = SourceText("docs/lobby.md");
     for (const auto types : {Types(lobbyClientTypes), Types(lobbyOwnTypes), Types(lobbyPassedTypes)}) {
         for (std::string_view type : types) {
             EXPECT_NE(protocol.find("`" + std::string(type) + "`"), std::string::npos) << type << " in docs/lobby.md";
-            const bool heardByPages = types.data() != lobbyClientTypes && type != "address";
+            const bool heardByPages = types.data() != lobbyClientTypes;
             if (heardByPages) {
                 EXPECT_NE(page.find("case " + Quoted(type) + ":"), std::string::npos) << type << " in page/friend.js";
             }

@@ -48,18 +48,21 @@ TEST(NetOptions, OnlineMakesOrJoinsARoomOfALobby) {
         bool valid;
         net::Role role;
         const char* room;
-        const char* lobbyHost;
-        int lobbyPort;
+        const char* webSocket;
+        const char* page;
     } cases[] = {
-        {{"--online"}, true, net::Role::host, "", "127.0.0.1", 8000},
-        {{"--online", "abcd-efgh"}, true, net::Role::join, "ABCDEFGH", "127.0.0.1", 8000},
-        {{"--online", "--lobby", "https://lobby.example/x"}, true, net::Role::host, "", "lobby.example", 443},
-        {{"--online", "ABCDEFGH", "--lobby", "ws://[::1]:9000/lobby"}, true, net::Role::join, "ABCDEFGH", "::1", 9000},
-        {{"--online", "--lobby", "udp://10.0.0.1:7000"}, true, net::Role::host, "", "10.0.0.1", 7000},
-        {{"--online", "ABCD-EFG1"}, false, net::Role::host, "", "", 0},  // 1 is not in codes
-        {{"--online", "ABC"}, false, net::Role::host, "", "", 0},
-        {{"--online", "--lobby"}, false, net::Role::host, "", "", 0},
-        {{"--lobby", "http://x", "--online"}, false, net::Role::host, "", "", 0},
+        {{"--online"}, true, net::Role::host, "", "ws://127.0.0.1:8000/lobby", "http://127.0.0.1:8000/"},
+        {{"--online", "abcd-efgh"}, true, net::Role::join, "ABCDEFGH", "ws://127.0.0.1:8000/lobby", "http://127.0.0.1:8000/"},
+        {{"--online", "--lobby", "https://lobby.example/x"}, true, net::Role::host, "", "wss://lobby.example:443/lobby",
+         "https://lobby.example:443/"},
+        {{"--online", "ABCDEFGH", "--lobby", "ws://[::1]:9000/lobby"}, true, net::Role::join, "ABCDEFGH",
+         "ws://[::1]:9000/lobby", "http://[::1]:9000/"},
+        {{"--online", "--lobby", "10.0.0.1"}, true, net::Role::host, "", "ws://10.0.0.1:8000/lobby", "http://10.0.0.1:8000/"},
+        {{"--online", "--lobby", "udp://10.0.0.1:7000"}, false, net::Role::host, "", "", ""},  // no UDP lobby any more
+        {{"--online", "ABCD-EFG1"}, false, net::Role::host, "", "", ""},  // 1 is not in codes
+        {{"--online", "ABC"}, false, net::Role::host, "", "", ""},
+        {{"--online", "--lobby"}, false, net::Role::host, "", "", ""},
+        {{"--lobby", "http://x", "--online"}, false, net::Role::host, "", "", ""},
     };
     for (const auto& c : cases) {
         std::size_t at = 0;
@@ -74,8 +77,8 @@ TEST(NetOptions, OnlineMakesOrJoinsARoomOfALobby) {
         EXPECT_EQ(at, c.args.size());
         EXPECT_EQ(options->role, c.role);
         EXPECT_EQ(options->room, c.room);
-        EXPECT_EQ(options->lobbyHost, c.lobbyHost);
-        EXPECT_EQ(options->lobbyPort, c.lobbyPort);
+        EXPECT_EQ(net::lobbyWebSocketUrl(*options), c.webSocket);
+        EXPECT_EQ(net::lobbyPageUrl(*options), c.page);
     }
 }
 

@@ -189,7 +189,11 @@ TEST(NetScenarios, EachPlaysOrEndsAsItShould) {
              m.join->stoppedFor = 8 * seconds;
          }),
          peerSilent, silent, peerLeft, left, 10100 * ms, Case::apart,
-         [](const Match& m) { EXPECT_LT(m.host->endedAt, 7100 * ms); }},
+         [](const Match& m) {
+             EXPECT_LT(m.host->endedAt, 7100 * ms);
+             // The backlog timed the stop, not the way.
+             EXPECT_TRUE(Says(m.join->summary, "round trip 10 ms"));
+         }},
         {"player 2 stopped past the silence comes back to a small buffer",
          typed([](Match& m) {
              m.network.bufferLimit(64);
