@@ -4,7 +4,10 @@
 // the program (--friend 1 for the room's maker, 2 for the friend). What the
 // lobby and the other page send is checked and, when it fails, dropped and
 // counted; none of it is ever shown: the page says only its own words.
-'use strict';
+import {page} from './page.js';
+
+// What the page's other modules import (and the tests read as window.zoltFriend).
+export const friend = {};
 (() => {
   // BEGIN lobby rules: written from platform/net/lobby_rules.h by ZOLT_UPDATE_GOLDENS=1 ctest -R LobbyRules
   const protocolVersion = 1;
@@ -52,7 +55,7 @@
 
   // What the tests read.
   const state = {player: 0, room: null, channelOpen: false, started: false, dropped: 0, openedAt: performance.now()};
-  window.zoltFriend = {
+  window.zoltFriend = page.friend = Object.assign(friend, {
     state,
     // Opened to play a friend: the program waits for the channel, then
     // page.js starts it with the arguments given to runtimeReady.
@@ -66,7 +69,7 @@
       state.endedWith = text;
       say(`${text} Back to the title: both players at this keyboard.`);
     },
-  };
+  });
 
   // Typing a code or pasting a link goes to that room.
   element('friend-join').addEventListener('submit', event => {
@@ -92,7 +95,7 @@
   element('friend-copy').addEventListener('click', () => {
     navigator.clipboard.writeText(element('friend-link').value).then(() => say('The link is copied.'), () => {});
   });
-  if (!window.zoltFriend.holdsStart) return;
+  if (!friend.holdsStart) return;
 
   element('friend').classList.add('active');
   // In a room each page is a person: no computer riders on offer.
@@ -107,12 +110,12 @@
     const search = new URLSearchParams(location.search);
     search.delete('friend');
     history.replaceState(null, '', `${location.pathname}${search.size ? '?' + search : ''}`);
-    window.zoltFriend.holdsStart = false;
+    friend.holdsStart = false;
     element('computer-riders').hidden = false;
     dispatchEvent(new Event('zoltroom'));
-    if (window.zoltFriend.runtimeReady) window.zoltFriend.runtimeReady([]);
+    if (friend.runtimeReady) friend.runtimeReady([]);
   };
-  window.zoltFriend.playHere = playHere;
+  friend.playHere = playHere;
   if (linkRoom !== null && !normalCode(linkRoom)) {
     say('This link holds no room code: ask your friend for a new link. Meanwhile, play here.');
     playHere();
@@ -169,9 +172,9 @@
   const earlyCandidates = [];
 
   function startProgram() {
-    if (!state.channelOpen || !window.zoltFriend.runtimeReady || state.started || playingHere) return;
+    if (!state.channelOpen || !friend.runtimeReady || state.started || playingHere) return;
     state.started = true;
-    window.zoltFriend.runtimeReady(['--friend', String(state.player)]);
+    friend.runtimeReady(['--friend', String(state.player)]);
   }
 
   function openChannel(channel) {
@@ -182,7 +185,7 @@
       toLobby({type: 'ready'});
       // A touch screen's player steers by its buttons, not by keys.
       const touch = document.body.classList.contains('touch');
-      const [left, right] = ['KeyA', 'KeyD'].map(code => window.zoltPage.keyCap(code));
+      const [left, right] = ['KeyA', 'KeyD'].map(code => page.keyCap(code));
       const steering = touch ? ['the blue buttons', 'the yellow buttons'] : [`${left} and ${right}`, 'the cursor keys'];
       say(state.player === 1
         ? `Your friend is here: you are player 1 (${steering[0]}), ${touch ? 'tap Start' : 'press Enter'} to start a match.`
@@ -193,7 +196,7 @@
 
   function connect(ice) {
     connection = new RTCPeerConnection(iceConfiguration(ice));
-    window.zoltFriend.connection = connection;
+    friend.connection = connection;
     connection.addEventListener('icecandidate', ({candidate}) => {
       toLobby(candidate ? {type: 'candidate', candidate: candidate.candidate, sdpMid: candidate.sdpMid,
                            sdpMLineIndex: candidate.sdpMLineIndex}
@@ -319,8 +322,8 @@
   });
 
   // The program may be ready before the channel is open, or after.
-  window.zoltFriend.whenReady = start => {
-    window.zoltFriend.runtimeReady = start;
+  friend.whenReady = start => {
+    friend.runtimeReady = start;
     startProgram();
   };
 })();

@@ -4,10 +4,9 @@
 // key stands for A, D or a cursor key and does nothing else. Keys by place
 // are named as the player's keyboard shows them, where the browser tells
 // (its layout map), else as a US keyboard has them.
-'use strict';
+import {page} from './page.js';
+
 (() => {
-  const page = window.zoltPage;
-  if (!page) return;
   const table = document.getElementById('keys-table');
   // Named as in keys.conf.
   const actions = Object.entries(page.steeringPlaces).flatMap(([player, sides]) =>

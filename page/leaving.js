@@ -3,16 +3,17 @@
 // second Q puts the game away as it is, and "Play again" brings it back,
 // the games won kept. In a friend's room the program itself ends, so that
 // the friend hears of it. The test mode plays as the runner does.
-'use strict';
+import {friend} from './friend.js';
+import {page} from './page.js';
+
 (() => {
-  const page = window.zoltPage;
-  if (!page || page.testMode) return;
+  if (page.testMode) return;
   const textScreen = document.getElementById('text-screen');
   const printed = document.getElementById('printed');
   const ended = document.getElementById('ended');
   const canvas = document.getElementById('screen');
   const region = document.getElementById('screen-said');
-  const inRoom = () => Boolean(window.zoltFriend && window.zoltFriend.holdsStart);
+  const inRoom = () => Boolean(friend.holdsStart);
   let quitAskedAt = -Infinity;
 
   function putAway() {

@@ -5,10 +5,9 @@
 // value. Told by the texts the program draws (read once it yields: a screen
 // may come in several pieces), and after a crash by the rings it draws on
 // the radar.
-'use strict';
+import {page} from './page.js';
+
 (() => {
-  const page = window.zoltPage;
-  if (!page) return;
   const region = document.getElementById('screen-said');
   const canvas = document.getElementById('screen');
   const touchScreen = () => document.body.classList.contains('touch');

@@ -6,10 +6,10 @@
 // the window binds them (platform/input/pad_buttons.h). Around it, the page's
 // own: the first press starts the sound, the menus have buttons of their
 // own, and east at the title goes back but never out of the game.
-'use strict';
+import {page} from './page.js';
+
 (() => {
-  const page = window.zoltPage;
-  if (!page || !navigator.getGamepads) return;
+  if (!navigator.getGamepads) return;
   const note = document.getElementById('pads-note');
   // PadSteering's controls by number, each with the standard mapping's
   // buttons bound to it, and zolt_pad's events.

@@ -3,9 +3,8 @@
 // screen, the recording), what it tells its player (the screens, in a live
 // region; messages), the offline copy, and the test mode (?test) in which a
 // browser test runs a key script. The touch controls, the gamepads and the
-// keys panel are modules of their own that use window.zoltPage.
-'use strict';
-(() => {
+// keys panel are modules of their own that import it.
+export const page = (() => {
   const screenBox = document.getElementById('screen-box');
   const canvas = document.getElementById('screen');
   const textScreen = document.getElementById('text-screen');
@@ -48,15 +47,6 @@
     link.href = location.pathname + search;
     link.textContent = text;
     return link;
-  }
-
-  // Opened as a file, the page cannot load its program.
-  if (location.protocol === 'file:') {
-    textScreen.hidden = false;
-    ended.textContent = 'ZoltBikes plays from a web server, not from a file opened in the browser: run ' +
-        './play.sh --web in the game\'s folder and open the address it prints, or put this folder on any web server.';
-    window.Module = {instantiateWasm: () => ({})};  // the program never starts
-    return;
   }
 
   function toggleFullscreen() {
@@ -118,8 +108,10 @@
     store,
     // picture.js fits the picture to its box.
     fitPicture: () => {},
+    // friend.js sets it: the room the page plays in.
+    friend: null,
   };
-  window.zoltPage = zoltPage;
+  window.zoltPage = zoltPage;  // what the tests read
   function keyEvent(event) {
     event.handledMs = performance.now();
     const down = event.type === 'keydown';
@@ -361,15 +353,15 @@
     locateFile: path => path.endsWith('.wasm') ? document.documentElement.dataset.program : path,
     onRuntimeInitialized() {
       zoltPage.fitPicture();
-      const friend = window.zoltFriend;
+      const friend = zoltPage.friend;
       if (testMode) test.ready = true;
       else if (friend && friend.holdsStart) friend.whenReady(more => Module.callMain(programArguments().concat(more)));
       else Module.callMain(programArguments());
     },
     zoltPage: {
       toggleFullscreen,
-      friendStatus: text => window.zoltFriend.status(text),
-      friendEnded: text => window.zoltFriend.ended(text),
+      friendStatus: text => zoltPage.friend.status(text),
+      friendEnded: text => zoltPage.friend.ended(text),
       programEnded,
       textShown,
       soundState,
@@ -394,4 +386,5 @@
     },
   };
   if (testMode) window.zoltTest = test;
+  return zoltPage;
 })();

@@ -1,10 +1,9 @@
 // The picture in its box: a smooth 4:3 fit, as a monitor showed it, or
 // every pixel a block of whole device pixels, by the window's own rules
 // (the choice kept in this browser).
-'use strict';
+import {page} from './page.js';
+
 (() => {
-  const page = window.zoltPage;
-  if (!page) return;
   const screenBox = document.getElementById('screen-box');
   const canvas = document.getElementById('screen');
   const scaling = document.getElementById('scaling');

@@ -6,10 +6,10 @@
 // repeats as a held key does. On a tablet both players have theirs, on
 // their own side; on a phone the one person's, against the computer unless
 // the player chose a person; in a friend's room the player this page is.
-'use strict';
+import {friend} from './friend.js';
+import {page} from './page.js';
+
 (() => {
-  const page = window.zoltPage;
-  if (!page) return;
   const touch = document.getElementById('touch');
   const toggle = document.getElementById('touch-toggle');
   const computerButton = document.getElementById('touch-computer');
@@ -17,7 +17,6 @@
   const query = new URLSearchParams(location.search);
   const coarse = matchMedia('(pointer: coarse)');
   const repeatChoice = document.getElementById('touch-repeat');
-  const friend = window.zoltFriend;
   const inRoom = () => Boolean(friend && friend.holdsStart);
   const {stored, store} = page;
 

@@ -20,7 +20,7 @@ ensure_packages() {
 # Play online speaks the browser's data channel: ICE (libnice), DTLS
 # (OpenSSL), SCTP (usrsctp), and the lobby's WebSocket (libsoup, json-glib).
 game_packages=(cmake make g++ pkg-config libsdl2-dev hershey-fonts-data libpng-dev
-               libnice-dev libssl-dev libusrsctp-dev libsoup-3.0-dev libjson-glib-dev)
+               libnice-dev libssl-dev libusrsctp-dev libsoup-3.0-dev libjson-glib-dev glib-networking)
 # What the tests and the benchmarks need besides (GNU time measures peak
 # memory, iproute2 sets up the network namespaces' loopback, python3 runs
 # the example bots, lintian checks the Debian package).

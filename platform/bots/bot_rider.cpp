@@ -9,48 +9,72 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform {
 
+namespace {
+
+// Room for more tick lines than the misses allowed, so that a slow bot is
+// given up by the miss rule, not by a full pipe (a line is 1.6 kB).
+constexpr int toBotPipeBytes = 256 * 1024;
+// What a bot may write to standard error in a run; the rest is dropped.
+constexpr std::size_t errorBytesPassedOn = 16 * 1024;
+
+void ClosePipes(int (&pipes)[3][2], int count) {
+    for (int i = 0; i < count; ++i) {
+        close(pipes[i][0]);
+        close(pipes[i][1]);
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<BotRider> BotRider::start(int player, const std::string& command, std::string& whyNot) {
-    int toBot[2];
-    int fromBot[2];
-    if (pipe2(toBot, O_CLOEXEC) != 0) {
-        whyNot = "cannot make a pipe for the bot";
-        return nullptr;
+    int pipes[3][2];  // to the bot, from it, its standard error
+    for (int i = 0; i < 3; ++i) {
+        if (pipe2(pipes[i], O_CLOEXEC) != 0) {
+            ClosePipes(pipes, i);
+            whyNot = "cannot make a pipe for the bot";
+            return nullptr;
+        }
     }
-    if (pipe2(fromBot, O_CLOEXEC) != 0) {
-        close(toBot[0]);
-        close(toBot[1]);
-        whyNot = "cannot make a pipe for the bot";
-        return nullptr;
-    }
+    const pid_t game = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
         // Its own process group, so that stopping it stops what it started;
-        // a broken pipe ends it as it would any program.
+        // it dies with the game however the game ends; a broken pipe ends it
+        // as it would any program.
         setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != game) _exit(127);
         std::signal(SIGPIPE, SIG_DFL);
-        dup2(toBot[0], STDIN_FILENO);
-        dup2(fromBot[1], STDOUT_FILENO);
+        dup2(pipes[0][0], STDIN_FILENO);
+        dup2(pipes[1][1], STDOUT_FILENO);
+        dup2(pipes[2][1], STDERR_FILENO);
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    close(toBot[0]);
-    close(fromBot[1]);
+    close(pipes[0][0]);
+    close(pipes[1][1]);
+    close(pipes[2][1]);
     if (pid < 0) {
-        close(toBot[1]);
-        close(fromBot[0]);
+        close(pipes[0][1]);
+        close(pipes[1][0]);
+        close(pipes[2][0]);
         whyNot = "cannot start the bot";
         return nullptr;
     }
     // A bot that has ended must not end the game with it, nor one that
     // stops reading stall it.
     std::signal(SIGPIPE, SIG_IGN);
-    fcntl(toBot[1], F_SETFL, O_NONBLOCK);
-    std::unique_ptr<BotRider> bot(new BotRider(player, command, pid, toBot[1], fromBot[0]));
+    fcntl(pipes[0][1], F_SETFL, O_NONBLOCK);
+    fcntl(pipes[0][1], F_SETPIPE_SZ, toBotPipeBytes);
+    fcntl(pipes[2][0], F_SETFL, O_NONBLOCK);
+    std::unique_ptr<BotRider> bot(new BotRider(player, command, pid, pipes[0][1], pipes[1][0]));
+    bot->errorsFromBot = pipes[2][0];
     bot->send(botHelloLine(player));
     return bot;
 }
@@ -61,11 +85,36 @@ BotRider::BotRider(int itsPlayer, std::string itsCommand, pid_t process, int inp
 BotRider::~BotRider() {
     kill(-pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+    passOnErrors();
     close(toBot);
     close(fromBot);
+    close(errorsFromBot);
+}
+
+// What the bot wrote to standard error, line by line with its player's
+// name before each, up to errorBytesPassedOn in all.
+void BotRider::passOnErrors() {
+    char bytes[4096];
+    for (int reads = 0; reads < 16; ++reads) {
+        const ssize_t got = read(errorsFromBot, bytes, sizeof bytes);
+        if (got <= 0) return;
+        for (ssize_t i = 0; i < got && errorBytesShown < errorBytesPassedOn; ++i) {
+            if (!errorLineStarted) {
+                errorBytesShown += static_cast<std::size_t>(std::fprintf(stderr, "bot %d: ", player));
+                errorLineStarted = true;
+            }
+            std::fputc(bytes[i], stderr);
+            errorLineStarted = bytes[i] != '\n';
+            if (++errorBytesShown >= errorBytesPassedOn) {
+                std::fprintf(stderr, "%sbot %d: (standard error cut after %zu bytes)\n", errorLineStarted ? "\n" : "",
+                             player, errorBytesPassedOn);
+            }
+        }
+    }
 }
 
 BotAnswer BotRider::decide(const BotSight& sight) {
+    passOnErrors();
     if (given) return BotAnswer::straight;
     std::string line;
     // Late answers to earlier ticks are skipped.

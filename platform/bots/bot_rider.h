@@ -43,6 +43,7 @@ private:
     enum class Read { line, none, ended, tooLong };
     Read readLine(int limitMs, std::string& line);
     void giveUp(const std::string& why);
+    void passOnErrors();
 
     int player;
     std::string command;
@@ -53,6 +54,9 @@ private:
     int owed = 0;          // late answers still to skip
     int missesInARow = 0;
     bool given = false;
+    int errorsFromBot = -1;
+    std::size_t errorBytesShown = 0;
+    bool errorLineStarted = false;
 };
 
 }  // namespace platform

@@ -82,7 +82,17 @@ SdlHost::NetworkStart SdlHost::startNetworkPlay(const net::NetOptions& options, 
     if (!network) return NetworkStart::failed;
     keepInStepWith(network.get());
     network->whileBlocked([this](Nanoseconds stalledFor) {
-        pumpEvents();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            // While the notice says so, Esc or Q stops waiting: back to the title.
+            if (stallShown && cancelsTheWait(event)) {
+                SDL_PumpEvents();
+                SDL_FlushEvent(SDL_TEXTINPUT);
+                network->giveUp();
+                return;
+            }
+            handle(event);
+        }
         if (stalledFor >= stallNoticeAfter) noteStall();
     });
     std::cerr << "zoltbikes: " << network->waitingText() << std::endl;
@@ -152,7 +162,7 @@ void SdlHost::noteStall() {
     display->setTitleDetail(network->statusText() + ", waiting for the other machine");
     display->show(noticePicture({"Waiting for the other machine", "It has fallen behind, or its network has.",
                                  "The match goes on as soon as it catches up;",
-                                 "after 5 seconds without a word, it ends."}));
+                                 "after 5 seconds without a word, it ends.", "Esc or Q: stop waiting."}));
 }
 
 void SdlHost::stallOver() {

@@ -7,18 +7,8 @@
 # own (unshare -n), so nothing leaves it.
 # Usage: net_forged.sh BUILD_DIR
 set -u
-if [ "$(id -u)" != 0 ]; then
-    echo "skipped: forging source addresses needs a raw socket, which needs root"
-    exit 77
-fi
-if [ -z "${ZOLT_IN_NETNS:-}" ]; then
-    if ! unshare -n true 2>/dev/null; then
-        echo "skipped: no network namespace can be made here (unshare -n fails)"
-        exit 77
-    fi
-    ZOLT_IN_NETNS=1 exec unshare -n bash "$0" "$@"
-fi
-ip link set lo up
+raw_sockets_for="forging source addresses"
+source "$(dirname "$0")/support/own_namespace.sh"
 build=$(cd "${1:?usage: net_forged.sh BUILD_DIR}" && pwd)
 source "$(dirname "$0")/support/net_match.sh"
 trap stop_net_test EXIT

@@ -8,18 +8,8 @@
 # network namespace of its own (unshare -n), so nothing leaves it.
 # Usage: net_replayed.sh BUILD_DIR
 set -u
-if [ "$(id -u)" != 0 ]; then
-    echo "skipped: overhearing and forging source addresses needs raw sockets, which need root"
-    exit 77
-fi
-if [ -z "${ZOLT_IN_NETNS:-}" ]; then
-    if ! unshare -n true 2>/dev/null; then
-        echo "skipped: no network namespace can be made here (unshare -n fails)"
-        exit 77
-    fi
-    ZOLT_IN_NETNS=1 exec unshare -n bash "$0" "$@"
-fi
-ip link set lo up
+raw_sockets_for="overhearing and forging source addresses"
+source "$(dirname "$0")/support/own_namespace.sh"
 build=$(cd "${1:?usage: net_replayed.sh BUILD_DIR}" && pwd)
 source "$(dirname "$0")/support/net_match.sh"
 pids=()

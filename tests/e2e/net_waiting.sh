@@ -4,8 +4,9 @@
 # to); a call nobody answers gives up by itself, says so and goes back to
 # the title; two windows meet over IPv6 ([::1]:PORT) and, when one stalls
 # mid-match, the other says within a second that it waits for it, and
-# plays on when it comes back. A window waiting in a lobby's room (--online)
-# shows the room's code, and Esc gives the room up: the lobby closes it.
+# plays on when it comes back; stalled again, Esc stops the wait. A window
+# waiting in a lobby's room (--online) shows the room's code, and Esc gives
+# the room up: the lobby closes it.
 # Prints how long the word took. Each PART (calls, stall, room) is a test of
 # its own, on a display of its own, so that they run side by side.
 # Usage: net_waiting.sh BUILD_DIR calls|stall|room
@@ -113,6 +114,17 @@ poll 50 eval 'title_of "$host_window" | grep -q "round trip" && ! title_of "$hos
 import -window "$host_window" "$work/resumed.png"
 cmp -s <(convert "$work/stalled.png" rgb:-) <(convert "$work/resumed.png" rgb:-) && fail "the notice stayed"
 grep -q 'waiting for the other machine' "$work/player1.err" || fail "the terminal was not told of the wait"
+passed=$((passed + 1))
+# Stalled again: Esc stops waiting, and the window says so and goes back to the title.
+kill -STOP "${players[1]}"
+poll 50 eval 'title_of "$host_window" | grep -q "waiting for the other machine"' || fail "the second stall was not announced"
+# Typed again while unheard: a key sent as the notice is put up may be lost.
+for _ in $(seq 5); do
+    type_into 1 Escape
+    poll 30 grep -q 'You stopped waiting for the other player' "$work/player1.err" && break
+done
+grep -q 'You stopped waiting for the other player' "$work/player1.err" || fail "Esc did not stop the wait"
+kill -CONT "${players[1]}"
 passed=$((passed + 1))
 for pid in "${players[@]}"; do kill "$pid"; done
 echo "stalled peer announced after $announced ms"

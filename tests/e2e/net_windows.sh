@@ -6,14 +6,15 @@
 # that winner's game counted). Each step waits for the screen it needs. Then
 # player 2's program gets SIGTERM: player 1's window says why the match ended
 # and goes back to the title, where q ends it; both keep the match's
-# recording (PART match). Apart (PART parted), on a display of its own
+# recording (PART match; PART online: the same, the two meeting in a room
+# of the lobby and playing over its data channel). Apart (PART parted), on a display of its own
 # and side by side with the match, a window plays a runner whose computer
 # rider the window knows nothing of: both stop, and the window keeps its
 # recording for a bug report.
-# Usage: net_windows.sh BUILD_DIR match|parted
+# Usage: net_windows.sh BUILD_DIR match|online|parted
 set -u
-build=$(cd "${1:?usage: net_windows.sh BUILD_DIR match|parted}" && pwd)
-part=${2:?usage: net_windows.sh BUILD_DIR match|parted}
+build=$(cd "${1:?usage: net_windows.sh BUILD_DIR match|online|parted}" && pwd)
+part=${2:?usage: net_windows.sh BUILD_DIR match|online|parted}
 source "$(dirname "$0")/support/net_match.sh"
 trap stop_windows_test EXIT
 
@@ -67,11 +68,17 @@ same_picture() {
 cd "$build" || fail "no build directory"
 start_xvfb
 case $part in
-match)
-start_player --host 0
-poll 100 grep -q 'on port' "$work/player1.err" || fail "player 1 did not start"
-port=$(sed -n 's/.*on port \([0-9]*\)$/\1/p' "$work/player1.err")
-start_player --join "127.0.0.1:$port"
+match | online)
+if [ "$part" = online ]; then
+    start_lobby
+    start_player --online --lobby "http://127.0.0.1:$lobby_port"
+    start_player --online "$(room_of player1)" --lobby "http://127.0.0.1:$lobby_port"
+else
+    start_player --host 0
+    poll 100 grep -q 'on port' "$work/player1.err" || fail "player 1 did not start"
+    port=$(sed -n 's/.*on port \([0-9]*\)$/\1/p' "$work/player1.err")
+    start_player --join "127.0.0.1:$port"
+fi
 poll 150 both_playing || fail "the two never met"
 # Side by side, at the game's own size, so that neither hides the other.
 xdotool windowsize "$(window_of 1)" 640 480 windowmove "$(window_of 1)" 0 0
@@ -113,7 +120,7 @@ poll 100 eval 'shows "$(window_of 1)" $title && shows "$(window_of 2)" $title' |
     fail "the windows are not back at the title with the match counted ($title)"
 same_picture title_after
 # Kept for a look: what both windows showed.
-for shot in round1_end game_over; do cp "$work/${shot}_player1.png" "$build/net_windows_$shot.png"; done
+for shot in round1_end game_over; do cp "$work/${shot}_player1.png" "$build/net_windows_${part}_$shot.png"; done
 
 # Player 2's program is ended with SIGTERM, as closing its window ends it:
 # it says goodbye, so player 1 is told at once that the other player left,
@@ -121,7 +128,7 @@ for shot in round1_end game_over; do cp "$work/${shot}_player1.png" "$build/net_
 kill -TERM "${players[1]}"
 wait "${players[1]}"
 [ $? -eq 0 ] || fail "player 2 did not end as a closed window does"
-poll 30 grep -q 'The other player left the match' "$work/player1.err" ||
+poll 30 grep -q 'The other player left' "$work/player1.err" ||
     fail "player 1 was not told at once that player 2 left"
 for player in 1 2; do
     kept=$(ls "$work"/state$player/zoltbikes/recordings/* 2>/dev/null | head -1)

@@ -116,13 +116,14 @@ MatchOutcome PlayQuietMatch(int contestant1, int contestant2, std::uint32_t seed
     return outcome;
 }
 
-PairResult PlayPair(int contestant, int opponent, int matches, std::uint32_t firstSeed) {
+PairResult PlayPair(int contestant, int opponent, int matches, std::uint32_t firstSeed, const AfterTick& afterTick) {
     PairResult result;
     for (int i = 0; i < matches; ++i) {
         const bool swapped = i % 2 == 1;
         const std::uint32_t seed = firstSeed + static_cast<std::uint32_t>(i);
         const MatchOutcome outcome =
-            swapped ? PlayQuietMatch(opponent, contestant, seed) : PlayQuietMatch(contestant, opponent, seed);
+            swapped ? PlayQuietMatch(opponent, contestant, seed, afterTick)
+                    : PlayQuietMatch(contestant, opponent, seed, afterTick);
         const int winner = outcome.winner;
         ++result.matches;
         result.rounds += outcome.rounds;

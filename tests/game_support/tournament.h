@@ -49,7 +49,8 @@ struct PairResult {
 
 // `matches` matches, seeded firstSeed, firstSeed + 1 and on, the two sides
 // swapped in every other match so that neither keeps the top rider's start.
-PairResult PlayPair(int contestant, int opponent, int matches, std::uint32_t firstSeed);
+PairResult PlayPair(int contestant, int opponent, int matches, std::uint32_t firstSeed,
+                    const AfterTick& afterTick = {});
 
 std::string ContestantName(int contestant);
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "match/arena_search.h"
 #include "platform/machine/computer_riders.h"
 #include "tests/game_support/tournament.h"
 
@@ -43,9 +44,9 @@ std::uint32_t FirstSeed() {
     return seed;
 }
 
-PairResult Play(int contestant, int opponent) {
+PairResult Play(int contestant, int opponent, const testing_support::AfterTick& afterTick = {}) {
     const PairResult result =
-        testing_support::PlayPair(contestant, opponent, MatchesFor(contestant, opponent), FirstSeed());
+        testing_support::PlayPair(contestant, opponent, MatchesFor(contestant, opponent), FirstSeed(), afterTick);
     std::printf("| %-11s | %-11s | %4d | %4d | %4d | %4d | %5.1f %% | %5.1f %% | %4zu |\n",
                 testing_support::ContestantName(contestant).c_str(),
                 testing_support::ContestantName(opponent).c_str(), result.matches, result.wins, result.losses,
@@ -60,6 +61,54 @@ protected:
         std::printf("| rider | against | matches | won | lost | drawn | won | rounds both crashed | distinct first rounds |\n"
                     "|---|---|---|---|---|---|---|---|---|\n");
     }
+};
+
+// Rounds decided after the riders were walled apart: the points the rider
+// that crashed rode from then on, of those it could still reach.
+struct WalledApartFill {
+    bool apart = false;
+    int reachable[3] = {0, 0, 0};
+    int ridden = 0;
+    long reachableInAll = 0;
+    long riddenInAll = 0;
+    int rounds = 0;
+
+    void Tick(const MatchState&, const MatchState& after) {
+        const bool alive1 = after.riders[1].alive;
+        const bool alive2 = after.riders[2].alive;
+        if (!alive1 || !alive2) {
+            if (apart && alive1 != alive2) {
+                reachableInAll += reachable[alive1 ? 2 : 1];
+                riddenInAll += ridden;
+                ++rounds;
+            }
+            apart = false;
+            return;
+        }
+        if (apart) {
+            ++ridden;
+            return;
+        }
+        OpenPoints open;
+        for (int x = 0; x < latticeSize; ++x) {
+            for (int y = 0; y < latticeSize; ++y) {
+                const bool inField =
+                    x >= firstFieldLine && x <= lastFieldLine && y >= firstFieldLine && y <= lastFieldLine;
+                open[x * latticeSize + y] = inField && after.points[x][y] == 0;
+            }
+        }
+        int at[3] = {0, 0, 0};
+        for (int player = 1; player <= 2; ++player) {
+            at[player] = after.riders[player].x * latticeSize + after.riders[player].y;
+            open[at[player]] = 0;
+        }
+        if (!TerritoryBetween(open, at[1], at[2], false).touching) {
+            apart = true;
+            ridden = 0;
+            for (int player = 1; player <= 2; ++player) reachable[player] = RoomFrom(open, at[player]);
+        }
+    }
+    double Share() const { return reachableInAll == 0 ? 1.0 : static_cast<double>(riddenInAll) / reachableInAll; }
 };
 
 // Distinct first rounds, scaled to 120 matches for a shorter tournament.
@@ -80,9 +129,17 @@ TEST_F(ComputerTournament, EachLevelBeatsTheOneBelow) {
 
 TEST_F(ComputerTournament, UpperLevelsPlayRealRoundsAgainstThemselves) {
     for (int level = computerLevels - 1; level <= computerLevels; ++level) {
-        const PairResult result = Play(level, level);
+        WalledApartFill fill;
+        const PairResult result = Play(level, level, [&](const MatchState& before, const MatchState& after) {
+            fill.Tick(before, after);
+        });
         EXPECT_LE(result.drawnShare(), 0.20) << "level " << level;
         ExpectVariety(result);
+        std::printf("level %d, once walled apart, rode %.1f %% of the points it could reach (%d rounds)\n", level,
+                    100.0 * fill.Share(), fill.rounds);
+        if (level == computerLevels) {
+            EXPECT_GE(fill.Share(), 0.93);
+        }
     }
 }
 

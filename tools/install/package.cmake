@@ -14,5 +14,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the libraries' packages, from dpkg-shlibdeps
+# libsoup's TLS, for a lobby at https:// (wss://), is a GIO module no library links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "glib-networking")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_layout.cmake)  # the launchers in /usr/games
 include(CPack)

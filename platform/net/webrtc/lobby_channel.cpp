@@ -93,6 +93,9 @@ void LobbyChannel::meet(const IceSettings& ice, bool offerer) {
 
 std::optional<std::vector<std::uint8_t>> LobbyChannel::receive(Nanoseconds timeout) {
     const Nanoseconds deadline = realNow() + timeout;
+    // What has come meanwhile, even for a glance (the window asks with no
+    // wait at every frame).
+    loop.iterate(0);
     for (;;) {
         if (peer && peer->isOpen() && stage != Stage::open) {
             stage = Stage::open;

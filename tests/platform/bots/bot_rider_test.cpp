@@ -8,9 +8,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +60,17 @@ Ride RideWith(const std::string& command, int ticks) {
 
 int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
+// The lines that pass on what the bot on player 2 wrote to standard error.
+std::string Named(const std::string& said) {
+    std::string named;
+    for (std::size_t at = 0; at < said.size(); at = said.find('\n', at) + 1) {
+        const std::size_t end = said.find('\n', at);
+        if (said.compare(at, 7, "bot 2: ") == 0) named += said.substr(at, end - at + 1);
+        if (end == std::string::npos) break;
+    }
+    return named;
+}
+
 TEST(BotRider, AnswersSteerAndFaultsRideStraightWithOneLine) {
     struct Case {
         const char* name;
@@ -88,14 +105,59 @@ TEST(BotRider, AnswersSteerAndFaultsRideStraightWithOneLine) {
             EXPECT_TRUE(ride.gaveUp);
             EXPECT_NE(ride.said.find(c.said), std::string::npos) << ride.said;
             EXPECT_NE(ride.said.find("player 2"), std::string::npos) << ride.said;
-            // The shell's own complaint about a missing program may come first.
-            EXPECT_EQ(Lines(ride.said.substr(ride.said.find("zoltbikes:"))), 1) << ride.said;
+            // The shell's own complaint about a missing program comes too, named
+            // by the bot's player.
+            EXPECT_EQ(Lines(ride.said) - Lines(Named(ride.said)), 1) << ride.said;
         }
     }
 }
 
 // A late answer counts as straight, and the answers to the ticks it held up
 // are skipped when they come: the bot steers again in step.
+// A bot's standard error reaches the game's line by line, each line named by
+// its player, and only so much of it: a bot cannot flood the terminal.
+TEST(BotRider, StandardErrorIsNamedAndBounded) {
+    const Ride ride = RideWith("yes 'thinking hard' >&2 & while read t; do echo left; done", 20);
+    EXPECT_FALSE(ride.gaveUp);
+    EXPECT_EQ(std::count(ride.answers.begin(), ride.answers.end(), BotAnswer::left), 20);
+    EXPECT_LE(ride.said.size(), 20u * 1024);
+    EXPECT_NE(ride.said.find("bot 2: thinking hard\n"), std::string::npos);
+    EXPECT_NE(ride.said.find("bot 2: (standard error cut after"), std::string::npos);
+    EXPECT_EQ(Named(ride.said), ride.said);
+}
+
+// Running, or ended and not yet reaped.
+bool Running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidText, name, state;
+    return static_cast<bool>(stat >> pidText >> name >> state) && state != "Z";
+}
+
+// However the game ends, even killed outright, its bot ends with it.
+TEST(BotRider, DiesWithTheGame) {
+    const std::string pidFile = testing::TempDir() + "bot_pid_" + std::to_string(getpid());
+    const pid_t game = fork();
+    if (game == 0) {
+        std::string whyNot;
+        const std::unique_ptr<BotRider> bot = BotRider::start(2, "echo $$ > " + pidFile + "; exec sleep 30", whyNot);
+        pause();
+        _exit(0);
+    }
+    pid_t bot = 0;
+    for (int i = 0; i < 200 && bot == 0; ++i) {
+        usleep(10000);
+        std::ifstream(pidFile) >> bot;
+    }
+    ASSERT_NE(bot, 0);
+    EXPECT_TRUE(Running(bot));
+    kill(game, SIGKILL);
+    waitpid(game, nullptr, 0);
+    for (int i = 0; i < 100 && Running(bot); ++i) usleep(10000);
+    EXPECT_FALSE(Running(bot));
+    if (Running(bot)) kill(bot, SIGKILL);
+    std::remove(pidFile.c_str());
+}
+
 TEST(BotRider, LateAnswersAreSkipped) {
     const Ride ride = RideWith("read hello; read t; sleep 0.1; echo left; while read t; do echo right; done", 20);
     EXPECT_EQ(ride.answers.front(), BotAnswer::straight);
@@ -105,8 +167,9 @@ TEST(BotRider, LateAnswersAreSkipped) {
 }
 
 // A bot that reads but never answers costs the time limit a tick until it
-// counts as hung; one that stops reading, until its input is full. From then
-// on each rides straight at no cost, and is killed when the game is done.
+// counts as hung; so does one that stops reading: its input holds more
+// lines than the misses allowed. From then on each rides straight at no
+// cost, and is killed when the game is done.
 TEST(BotRider, AHungBotIsGivenUp) {
     struct Case {
         const char* command;
@@ -114,7 +177,7 @@ TEST(BotRider, AHungBotIsGivenUp) {
     };
     const Case cases[] = {
         {"cat > /dev/null", "did not answer within 20 ms 50 ticks running"},
-        {"sleep 30", "stopped reading what the game sends"},
+        {"sleep 30", "did not answer within 20 ms 50 ticks running"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -4,12 +4,15 @@
 // here. ZOLT_UPDATE_GOLDENS=1 writes the JavaScript anew after a change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
+#include <regex>
 #include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/net/lobby_rules.h"
 #include "tests/support/written_block.h"
@@ -97,6 +100,23 @@ TEST(LobbyRules, ThePageAndTheProtocolNameEveryRefusalAndMessage) {
         const std::size_t row = protocol.find("| `" + std::string(word) + "` |");
         EXPECT_TRUE(row != std::string::npos && row > last) << word << " is not next in docs/lobby.md";
         last = row;
+    }
+}
+
+// The words a regular expression's first group finds in `text`, in order.
+std::vector<std::string> Found(const std::string& text, const std::regex& pattern) {
+    std::vector<std::string> found;
+    for (std::sregex_iterator at(text.begin(), text.end(), pattern), end; at != end; ++at) found.push_back((*at)[1]);
+    return found;
+}
+
+// Every type the lobby writes into a message of its own is in the table
+// (what it passes on is the players' and checked on the way in).
+TEST(LobbyRules, TheLobbySendsOnlyTheTablesTypes) {
+    const std::vector<std::string> sent = Found(SourceText("servers/lobby/service.mjs"), std::regex(R"(\{type: '([^']*)')"));
+    EXPECT_FALSE(sent.empty()) << "servers/lobby/service.mjs sends no message this test can read";
+    for (const std::string& type : sent) {
+        EXPECT_NE(std::ranges::find(lobbyOwnTypes, type), std::end(lobbyOwnTypes)) << "the lobby sends '" << type << "'";
     }
 }
 
