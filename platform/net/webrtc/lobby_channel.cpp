@@ -31,7 +31,7 @@ constexpr struct {
 
 }  // namespace
 
-std::string_view LobbyRefusalText(std::string_view reason) {
+std::string_view lobbyRefusalText(std::string_view reason) {
     for (const auto& known : refusalTexts) {
         if (known.reason == reason) return known.text;
     }
@@ -87,7 +87,7 @@ void LobbyChannel::heard(const LobbyMessage& message) {
     } else if (type == "expired" && stage != Stage::open) {
         closedWhy = "The room expired before the other player came.";
     } else if (type == "refused" && stage == Stage::asking) {
-        const std::string_view text = LobbyRefusalText(message.reason);
+        const std::string_view text = lobbyRefusalText(message.reason);
         closedWhy = text.empty() ? "The lobby refused." : std::string(text);
     }
 }

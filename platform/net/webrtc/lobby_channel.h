@@ -19,7 +19,7 @@
 namespace platform::net {
 
 // What a player reads for a lobby's refusal; empty for a reason it does not know.
-std::string_view LobbyRefusalText(std::string_view reason);
+std::string_view lobbyRefusalText(std::string_view reason);
 
 class LobbyChannel final : public Datagrams {
 public:

@@ -111,7 +111,7 @@ TEST(Signaling, ABrowsersDescriptionAndOursReadBack) {
 // Every reason the lobby may give has words on the desktop too.
 TEST(Signaling, EveryRefusalHasWordsForThePlayer) {
     for (std::string_view reason : net::lobbyRefusalWords) {
-        EXPECT_FALSE(net::LobbyRefusalText(reason).empty()) << reason;
+        EXPECT_FALSE(net::lobbyRefusalText(reason).empty()) << reason;
     }
 }
 
