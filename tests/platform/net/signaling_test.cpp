@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/webrtc/ice_agent.h"
+#include "platform/net/lobby_rules.h"
+#include "platform/net/webrtc/lobby_channel.h"
 #include "platform/net/webrtc/lobby_socket.h"
 #include "platform/net/webrtc/session_description.h"
 
@@ -104,6 +106,13 @@ TEST(Signaling, ABrowsersDescriptionAndOursReadBack) {
     std::string audioOnly = browserAnswer;
     audioOnly.replace(audioOnly.find("application 9 UDP/DTLS/SCTP webrtc-datachannel"), 46, "audio 9 UDP/TLS/RTP/SAVPF 111");
     EXPECT_FALSE(net::readSessionDescription(audioOnly));
+}
+
+// Every reason the lobby may give has words on the desktop too.
+TEST(Signaling, EveryRefusalHasWordsForThePlayer) {
+    for (std::string_view reason : net::lobbyRefusalWords) {
+        EXPECT_FALSE(net::lobbyRefusalText(reason).empty()) << reason;
+    }
 }
 
 }  // namespace
