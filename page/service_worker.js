@@ -5,11 +5,9 @@
 // kept files play.
 'use strict';
 const version = "unstamped";
-const files = ['./', "page.css", "page.js", "picture.js", "narration.js", "leaving.js", "keys_panel.js", "touch.js",
-               "pads.js", "friend.css", "friend.js",
-               "zoltbikes.js", "zoltbikes.wasm",
-               "icon.svg", "icon_192.png", "icon_512.png", "icon_maskable_512.png", "icon_180.png",
-               'manifest.webmanifest'];
+// The page, its manifest and every file whose name carries its hash (the
+// build writes them in).
+const files = ['./', 'manifest.webmanifest', "hashed files"];
 
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(version).then(cache => cache.addAll(files)).then(() => self.skipWaiting()));

@@ -70,7 +70,7 @@ tests/platform/display   $core platform/display tests/support
 tests/platform/input     $core platform/input tests/support
 tests/platform/realtime  $core platform/realtime tests/support
 tests/platform/sdl   $core platform/sdl platform/options tests/support
-tests/platform/net   $core platform/net platform/realtime tests/support
+tests/platform/net   $core platform/net platform/net/webrtc platform/realtime tests/support
 tests/platform/web   $core platform/input platform/web tests/support
 tests/net_tools      platform/machine platform/net platform/net/webrtc platform/realtime
 tests/fuzz           $core platform/headless platform/net platform/sdl
@@ -108,7 +108,7 @@ platform/web
 module_rules='
 page                 page
 servers              servers
-tools                tools
+tools                tools page/files.mjs
 bench                bench servers tests/servers
 tests/servers        servers tests/servers
 tests/page           page servers tests/page tests/servers
@@ -262,7 +262,7 @@ rules_table() {
     echo '| JavaScript in | Imports from |'
     echo '|---|---|'
     printf '%s\n' "$module_rules" | awk 'NF > 0 && $1 !~ /^tests/ {
-        on = ""; for (i = 2; i <= NF; ++i) on = on (i == 2 ? "" : ", ") "`" $i "/`"
+        on = ""; for (i = 2; i <= NF; ++i) on = on (i == 2 ? "" : ", ") "`" $i ($i ~ /\.m?js$/ ? "" : "/") "`"
         print "| `" $1 "/` | " on " |"
     }'
 }

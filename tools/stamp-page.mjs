@@ -2,9 +2,10 @@
 // the three whose addresses must stay (index.html, the service worker, the
 // manifest) under a name that carries its content's hash, so that a server
 // may let browsers keep them for good; a quoted file name in the three is
-// changed to the hashed one, and the service worker's version names the
-// whole set, so that a new build replaces the old one at once. A module's
-// imports of its neighbours ('./name.js') are changed to their hashed names
+// changed to the hashed one, the service worker's "hashed files" to all of
+// them (page/files.mjs lists them), and its version names the whole set, so
+// that a new build replaces the old one at once. A module's imports of its
+// neighbours ('./name.js') are changed to their hashed names
 // before its own hash is taken, so that a module kept for good never meets
 // an older version of what it imports; the layering check keeps the page's
 // modules out of circles, which leaves an order to stamp them in.
@@ -12,17 +13,14 @@
 import {createHash} from 'node:crypto';
 import {mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
 import {basename, extname, join} from 'node:path';
+import {hashedFiles, keptFiles, programFiles} from '../page/files.mjs';
 
 const [webDir, programDir, pageDir] = process.argv.slice(2);
 if (!pageDir) {
   console.error('usage: node tools/stamp-page.mjs WEB_DIR PROGRAM_DIR PAGE_DIR');
   process.exit(2);
 }
-const kept = ['index.html', 'service_worker.js', 'manifest.webmanifest'];
-const hashedSources = ['page.css', 'page.js', 'picture.js', 'narration.js', 'leaving.js', 'touch.js', 'pads.js',
-                       'keys_panel.js', 'friend.css', 'friend.js', 'icon.svg', 'icon_192.png', 'icon_512.png',
-                       'icon_maskable_512.png', 'icon_180.png']
-    .map(name => join(webDir, name)).concat(['zoltbikes.js', 'zoltbikes.wasm'].map(name => join(programDir, name)));
+const hashedSources = hashedFiles.map(name => join(webDir, name)).concat(programFiles.map(name => join(programDir, name)));
 
 const hashOf = bytes => createHash('sha256').update(bytes).digest('hex').slice(0, 12);
 const sourceOf = new Map(hashedSources.map(file => [basename(file), file]));
@@ -45,8 +43,9 @@ function stamp(name, importers = []) {
 }
 for (const name of sourceOf.keys()) stamp(name);
 const version = hashOf([...renamed.values()].join('\n'));
-for (const name of kept) {
-  let text = readFileSync(join(webDir, name), 'utf8');
+const hashedList = [...renamed.values()].map(name => `"${name}"`).join(', ');
+for (const name of keptFiles) {
+  let text = readFileSync(join(webDir, name), 'utf8').replaceAll('"hashed files"', hashedList);
   for (const [plain, hashed] of renamed) text = text.replaceAll(`"${plain}"`, `"${hashed}"`);
   output.set(name, text.replaceAll('"unstamped"', `"${version}"`));
 }

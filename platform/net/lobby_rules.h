@@ -13,7 +13,7 @@ namespace platform::net {
 
 // The version a create or a join names.
 constexpr int lobbyProtocolVersion = 1;
-// What a room's player is: a room keeps to one kind.
+// What a room's player is: rooms take both kinds.
 constexpr std::string_view lobbyClientKinds[] = {"browser", "desktop"};
 
 // No 0, 1, O or I: a code read aloud or copied by hand survives.

@@ -16,10 +16,10 @@ function openDescriptors() {
 }
 
 // The text of /metrics for `running` (what startLobby resolves with).
-export function metricsText({lobby, budgets, descriptors, desktops}) {
+export function metricsText({lobby, budgets, descriptors}) {
   const stats = lobby.stats();
   const families = [
-    ['zolt_lobby_connections', 'gauge', 'Lobby connections open (WebSocket, and desktops over UDP)', stats.open],
+    ['zolt_lobby_connections', 'gauge', 'Lobby connections open (pages and desktops)', stats.open],
     ['zolt_lobby_sockets', 'gauge', 'TCP sockets held by the HTTP server', budgets.sockets.size],
     ['zolt_lobby_half_open_requests', 'gauge', 'Sockets whose request head is not all here yet', budgets.halfOpen.size],
     ['zolt_lobby_rooms', 'gauge', 'Rooms this process made that are open', stats.roomsHere],
@@ -28,8 +28,9 @@ export function metricsText({lobby, budgets, descriptors, desktops}) {
     ['zolt_lobby_rooms_created_total', 'counter', 'Rooms made', stats.created],
     ['zolt_lobby_rooms_joined_total', 'counter', 'Rooms joined by their player 2', stats.joined],
     ['zolt_lobby_signals_passed_total', 'counter', 'Signaling messages passed between players', stats.passedOn],
-    ['zolt_lobby_relayed_bytes_total', 'counter', 'Bytes the lobby relayed between desktops',
-     desktops?.counts.relayedBytes ?? 0],
+    ['zolt_turn_relayed_bytes_total', 'counter',
+     'Bytes between coturn and the players it relays, as it reports them through Redis (each process the same)',
+     lobby.rooms.relayedBytes],
     ['zolt_lobby_descriptor_limit', 'gauge', 'Descriptors the process may open', descriptors.soft],
     ['process_open_fds', 'gauge', 'Open file descriptors', openDescriptors()],
     ['process_resident_memory_bytes', 'gauge', 'Resident memory size in bytes', process.memoryUsage.rss()],

@@ -7,6 +7,7 @@
 export class MemoryRooms {
   constructor() {
     this.rooms = new Map();
+    this.relayedBytes = 0;  // coturn says nothing without Redis
   }
 
   async create(code, member, kind, seconds) {
@@ -125,6 +126,11 @@ export class RedisRooms {
       }
       deliver(parcel.to, parcel.from, parcel.message);
     });
+    // coturn with redis-statsdb on the same Redis says what each allocation
+    // carried since it last said (its total_traffic at the end repeats them).
+    await subscriber.pSubscribe('turn/realm/*/user/*/allocation/*/traffic', text => {
+      for (const [, bytes] of text.matchAll(/\b(?:rcvb|sentb)=(\d+)/g)) rooms.relayedBytes += Number(bytes);
+    });
     return rooms;
   }
 
@@ -132,6 +138,7 @@ export class RedisRooms {
     this.client = client;
     this.subscriber = subscriber;
     this.leaseKey = leasePrefix + processId;
+    this.relayedBytes = 0;  // through coturn, all rooms' (every process hears the same)
     const renew = () => soon(this.client.set(this.leaseKey, '1', {PX: lease.lifeMs})).catch(() => {});
     renew();
     this.renewing = setInterval(renew, lease.renewMs);

@@ -52,7 +52,11 @@ reason() {
 }
 
 # Runs a command with a time bound, its peak memory measured; the answer
-# must come in time, within 200 MB (the window's libraries take 100), and hold the line `expected` naming `file`.
+# must come in time, within 200 MB (the window's libraries take 100; under
+# the sanitizers, which shadow every byte, 300), and hold the line `expected`
+# naming `file`.
+peak_bound=200000
+grep -qs '^ZOLT_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt" && peak_bound=300000
 judge() {  # what expected-status expected-line file command...
     local what=$1 status=$2 line=$3 file=$4
     shift 4
@@ -61,7 +65,7 @@ judge() {  # what expected-status expected-line file command...
     local got=$?
     sed -i '/^Command exited with non-zero status/d' "$work/peak"
     [ "$got" = "$status" ] || fail "$what: exit status $got, expected $status: $(head -c 300 "$work/err")"
-    [ "$(tail -1 "$work/peak")" -lt 200000 ] 2>/dev/null || fail "$what: peak memory $(tail -1 "$work/peak") KB"
+    [ "$(tail -1 "$work/peak")" -lt "$peak_bound" ] 2>/dev/null || fail "$what: peak memory $(tail -1 "$work/peak") KB"
     [ -z "$line" ] && return
     local named
     named=$(grep -cF -e "$line" "$work/err")

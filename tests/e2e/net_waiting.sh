@@ -118,8 +118,12 @@ passed=$((passed + 1))
 # Stalled again: Esc stops waiting, and the window says so and goes back to the title.
 kill -STOP "${players[1]}"
 poll 50 eval 'title_of "$host_window" | grep -q "waiting for the other machine"' || fail "the second stall was not announced"
-type_into 1 Escape
-poll 30 grep -q 'You stopped waiting for the other player' "$work/player1.err" || fail "Esc did not stop the wait"
+# Typed again while unheard: a key sent as the notice is put up may be lost.
+for _ in $(seq 5); do
+    type_into 1 Escape
+    poll 30 grep -q 'You stopped waiting for the other player' "$work/player1.err" && break
+done
+grep -q 'You stopped waiting for the other player' "$work/player1.err" || fail "Esc did not stop the wait"
 kill -CONT "${players[1]}"
 passed=$((passed + 1))
 for pid in "${players[@]}"; do kill "$pid"; done

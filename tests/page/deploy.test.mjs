@@ -50,7 +50,8 @@ async function metrics(url) {
   const text = await (await fetch(`${url}metrics`)).text();
   const value = name => Number(text.match(new RegExp(`^${name} (\\S+)$`, 'm'))[1]);
   return {created: value('zolt_lobby_rooms_created_total'), joined: value('zolt_lobby_rooms_joined_total'),
-          opened: value('zolt_lobby_connections_opened_total'), signals: value('zolt_lobby_signals_passed_total'), text};
+          opened: value('zolt_lobby_connections_opened_total'), signals: value('zolt_lobby_signals_passed_total'),
+          relayed: value('zolt_turn_relayed_bytes_total'), text};
 }
 
 test('the deployment over HTTPS: Caddy, two lobby processes, Redis and coturn; a whole match through it', async t => {
@@ -65,7 +66,7 @@ test('the deployment over HTTPS: Caddy, two lobby processes, Redis and coturn; a
   try {
     const redis = await startRedis(undefined, deploy('redis.conf'));
     running.push(redis);
-    const turn = await startTurn();
+    const turn = await startTurn({redis: redis.url});
     running.push(turn);
     writeFileSync(join(folder, 'turn-secret'), `${turn.secret}\n`);
     const settings = JSON.parse(readFileSync(deploy('lobby.json'), 'utf8'));
@@ -117,6 +118,11 @@ test('the deployment over HTTPS: Caddy, two lobby processes, Redis and coturn; a
         .map(server => server.credential));
     const room = await one.page.evaluate(() => window.zoltFriend.state.room);
     await Promise.all([one.page.close(), two.page.close()]);
+    // coturn reports its allocations' bytes with the players through Redis
+    // as it logs them (its log has the bytes with the peers besides).
+    const reported = async () => (await metrics(lobbies[0].metricsUrl)).relayed >= 0.4 * turn.relayed().bytes;
+    assert.ok(await waitUntil(reported, 20000),
+              `the metrics miss coturn's relayed bytes (its log: ${JSON.stringify(turn.relayed())})`);
     const after = await Promise.all(lobbies.map(lobby => metrics(lobby.metricsUrl)));
     const added = name => after.reduce((sum, each, index) => sum + each[name] - before[index][name], 0);
     assert.deepEqual([added('created'), added('joined')], [1, 1]);
@@ -127,7 +133,8 @@ test('the deployment over HTTPS: Caddy, two lobby processes, Redis and coturn; a
                  `connections per lobby process ${after.map((each, index) => each.opened - before[index].opened)}; ` +
                  `${figures.map(figure => figure.text).join('; ')}; coturn: ` +
                  `${relayAfter.cpuMs - relayBefore.cpuMs} ms of CPU for the ${figures.seconds.toFixed(1)} s match, ` +
-                 `${relayBefore.rssKiB} KiB resident before, ${relayAfter.rssKiB} KiB during`);
+                 `${relayBefore.rssKiB} KiB resident before, ${relayAfter.rssKiB} KiB during; relayed bytes in the ` +
+                 `metrics ${after.map(each => each.relayed)}, in coturn's log ${turn.relayed().bytes}`);
 
     // Nothing a player must keep to themselves in any log.
     const logs = [...lobbies.map(lobby => lobby.output()), caddyLog, turn.output.text];

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/net/lobby_rules.h"
 #include "platform/net/net_options.h"
 #include "platform/realtime/real_clock.h"
 
@@ -12,19 +13,30 @@ namespace {
 
 constexpr Nanoseconds loopSlice = 10'000'000;
 
-std::string refusalText(const std::string& reason) {
-    if (reason == "unknown-room") return "No room has that code: it may have expired, or a letter is off.";
-    if (reason == "full") return "That room has its two players already.";
-    if (reason == "version") return "The lobby speaks another version than this program.";
-    if (reason == "already-in-room") return "The lobby has this program in a room already.";
-    if (reason == "too-fast") return "The lobby has had too many rooms from this address: try again in a minute.";
-    if (reason == "too-many-rooms") return "This address has too many rooms waiting at the lobby.";
-    if (reason == "busy") return "The lobby is full: try again later.";
-    if (reason == "unavailable") return "The lobby cannot reach its rooms just now: try again in a moment.";
-    return "The lobby refused.";
-}
+// The words a player reads for each of the lobby's reasons.
+constexpr struct {
+    std::string_view reason;
+    std::string_view text;
+} refusalTexts[] = {
+    {"unknown-room", "No room has that code: it may have expired, or a letter is off."},
+    {"full", "That room has its two players already."},
+    {"other-kind", "That room is for another kind of program."},
+    {"version", "The lobby speaks another version than this program."},
+    {"already-in-room", "The lobby has this program in a room already."},
+    {"too-fast", "The lobby has had too many rooms from this address: try again in a minute."},
+    {"too-many-rooms", "This address has too many rooms waiting at the lobby."},
+    {"busy", "The lobby is full: try again later."},
+    {"unavailable", "The lobby cannot reach its rooms just now: try again in a moment."},
+};
 
 }  // namespace
+
+std::string_view lobbyRefusalText(std::string_view reason) {
+    for (const auto& known : refusalTexts) {
+        if (known.reason == reason) return known.text;
+    }
+    return {};
+}
 
 OpenedWay LobbyRoom::open(const NetOptions& options, std::string&) const {
     return {std::make_unique<LobbyChannel>(options), "Meeting through the lobby"};
@@ -37,8 +49,8 @@ LobbyChannel::LobbyChannel(const NetOptions& options)
         lobbyWebSocketUrl(options),
         LobbySocket::Events{[this] {
                                 stage = Stage::asking;
-                                if (creating) lobby->send("create", {{"version", "1"}, {"kind", "desktop"}});
-                                else lobby->send("join", {{"version", "1"}, {"kind", "desktop"}, {"room", room}});
+                                if (creating) lobby->send("create", {{"version", std::to_string(lobbyProtocolVersion)}, {"kind", "desktop"}});
+                                else lobby->send("join", {{"version", std::to_string(lobbyProtocolVersion)}, {"kind", "desktop"}, {"room", room}});
                             },
                             [this](const LobbyMessage& message) { heard(message); },
                             [this](const std::string& why) { lobbyClosed(why); }});
@@ -75,7 +87,8 @@ void LobbyChannel::heard(const LobbyMessage& message) {
     } else if (type == "expired" && stage != Stage::open) {
         closedWhy = "The room expired before the other player came.";
     } else if (type == "refused" && stage == Stage::asking) {
-        closedWhy = refusalText(message.reason);
+        const std::string_view text = lobbyRefusalText(message.reason);
+        closedWhy = text.empty() ? "The lobby refused." : std::string(text);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/net/datagrams.h"
 #include "platform/net/net_options.h"
@@ -16,6 +17,9 @@
 #include "platform/net/webrtc/lobby_socket.h"
 
 namespace platform::net {
+
+// What a player reads for a lobby's refusal; empty for a reason it does not know.
+std::string_view lobbyRefusalText(std::string_view reason);
 
 class LobbyChannel final : public Datagrams {
 public:

@@ -116,7 +116,8 @@ title_settled() {
 quit_with_q() {
     for _ in $(seq 10); do
         xdotool mousemove --window "$window" 20 20 windowfocus --sync "$window" key q
-        poll 10 game_ended && break
+        # A sanitized window on a loaded machine may take seconds to end.
+        poll 30 game_ended && break
     done
     game_ended || fail "still running after q"
     wait "$game"

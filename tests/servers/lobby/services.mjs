@@ -136,8 +136,9 @@ export async function startRedis(port, config) {
 // public address and so is the one loopback peer allowed (as the players'
 // relayed candidates are, when both go through it). `lobbyOptions` make a
 // lobby hand each room its own credentials for it, relayed only. relayed()
-// adds up the bytes its closed sessions reported, both ways.
-export async function startTurn() {
+// adds up the bytes its closed sessions reported, both ways; with `redis`
+// (a URL) it reports them there too.
+export async function startTurn({redis} = {}) {
   const port = await freePort();
   const folder = mkdtempSync(join(tmpdir(), 'zolt-turn-'));
   const secret = randomBytes(24).toString('base64');
@@ -148,6 +149,8 @@ export async function startTurn() {
     // Loopback peers at all (the test's relay lives there), then only the relay's own.
     '--allow-loopback-peers', `--allowed-peer-ip=${relayAddress}`,
     `--pidfile=${join(folder, 'turnserver.pid')}`, `--db=${join(folder, 'turndb')}`, '--verbose',
+    // What each allocation carried to the test's Redis, if any (else nowhere).
+    `--redis-statsdb=${redis ? `ip=127.0.0.1 port=${new URL(redis).port} dbname=0` : ''}`,
   ], folder, /Total General servers/);
   const urls = [`turn:127.0.0.1:${port}?transport=udp`];
   return {
