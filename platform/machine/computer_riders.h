@@ -25,7 +25,7 @@ constexpr ComputerLevelName computerLevelNames[] = {
      "off a clear way now and then as a round opens",
      "reacts late and misses a turn now and then"},
     {"Amateur",
-     "sees the other bike one step late, checks six steps of its way ahead, misses one turn in two hundred, wanders "
+     "sees the other bike one step late, checks ten steps of its way ahead, never misses a needed turn, wanders "
      "less",
      "looks a few steps ahead"},
     {"Racer", "sees at once; takes the way with the most room left to ride, close along the walls",
