@@ -94,7 +94,7 @@ platform/audio       tone_synth.h tone_timeline.h
 platform/display     frame_latch.h notice_picture.h picture_scaling.h
 platform/input       pad_buttons.h pad_steering.h steering_keys.h typematic.h
 platform/realtime    clock_partner.h pacer.h real_clock.h realtime_host.h
-platform/net         datagrams.h net_options.h net_play.h transport.h udp_socket.h
+platform/net         datagrams.h lobby_rules.h net_options.h net_play.h transport.h udp_socket.h
 platform/net/webrtc  channel_peer.h lobby_channel.h
 platform/options     host_options.h
 platform/headless    headless_host.h net_script_session.h png_writer.h runner_directory.h
