@@ -289,6 +289,14 @@ export const friend = {};
     for (const candidate of earlyCandidates.splice(0)) await connection.addIceCandidate(candidate).catch(() => {});
   }
 
+  // The room's code and link for the maker to send, and what to do with them.
+  function showTheRoom() {
+    element('friend-room').hidden = false;
+    element('friend-code').textContent = shownCode(state.room);
+    element('friend-link').value = `${location.origin}${location.pathname}#room=${state.room}`;
+    say('Send your friend the link or the code; the game starts when they open it.');
+  }
+
   async function heard(message) {
     switch (message.type) {
       case 'created': {
@@ -299,10 +307,7 @@ export const friend = {};
         // A reload opens this room again, not a new one.
         history.replaceState(null, '', `${location.pathname}${location.search.replace(/[?&]friend=create/, '')
             .replace(/^&/, '?')}#room=${message.room}`);
-        element('friend-room').hidden = false;
-        element('friend-code').textContent = shownCode(message.room);
-        element('friend-link').value = `${location.origin}${location.pathname}#room=${message.room}`;
-        say('Send your friend the link or the code; the game starts when they open it.');
+        showTheRoom();
         dispatchEvent(new Event('zoltroom'));
         connect(message.ice);
         break;
@@ -324,8 +329,10 @@ export const friend = {};
       }
       case 'returned':
         roomIce = message.ice;
+        // A maker back before the friend came still has a link to send.
+        if (state.player === 1 && !message.peerHere && !state.started) showTheRoom();
         if (!connection) {
-          say('Back in the room: reaching your friend\'s browser…');
+          if (element('friend-room').hidden) say('Back in the room: reaching your friend\'s browser…');
           connect(message.ice);
         }
         if (message.peerHere && state.player === 1) await offer();

@@ -4,24 +4,20 @@
 // them stopped for 30 s: the other page waits, says why, and the match goes
 // on to its end as the runner replays it.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import {startTurn} from '../servers/lobby/services.mjs';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {launchBrowser, readScript, sleep, typeScriptKeys, waitUntil} from './browser.mjs';
-import {assertOneMatch, finishInPage, hideTab, lobbyServing, matchWords, meet, openAt, playWholeMatch, twoBrowsers,
-        webRtcFlags} from './friend_support.mjs';
+import {aLobbyAndTwoBrowsers, assertOneMatch, finishInPage, hideTab, lobbyServing, matchWords, meet, openAt,
+        playWholeMatch, webRtcFlags} from './friend_support.mjs';
 
 let lobby;
 let browsers;
-before(async () => {
-  lobby = await lobbyServing();
-  browsers = await twoBrowsers();
-});
-after(async () => {
-  await browsers.close();
-  await lobby.stop();
+aLobbyAndTwoBrowsers((made, opened) => {
+  lobby = made;
+  browsers = opened;
 });
 
 const saysInTheBackground = page => waitUntil(async () => (await matchWords(page)).includes('in the background'), 20000);

@@ -4,22 +4,20 @@
 // sharing their rooms through Redis. Prints the figures docs/benchmarks.md
 // gives (Play a friend).
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {before, test} from 'node:test';
 import {startRedis, startTurn} from '../servers/lobby/services.mjs';
 import {differingPixels, readScript, runNative, sleep, waitForPicture, waitUntil} from './browser.mjs';
-import {lobbyProcess, lobbyServing, meet, openAt, playWholeMatch, twoBrowsers} from './friend_support.mjs';
+import {aLobbyAndTwoBrowsers, lobbyProcess, lobbyServing, meet, openAt, playWholeMatch} from './friend_support.mjs';
 
 let lobby;
 let browsers;
-let title;
-before(async () => {
-  lobby = await lobbyServing();
-  browsers = await twoBrowsers();
-  title = runNative(readScript('tests/flows/scripts/menu_keys.txt')).shots.title;
+aLobbyAndTwoBrowsers((made, opened) => {
+  lobby = made;
+  browsers = opened;
 });
-after(async () => {
-  await browsers.close();
-  await lobby.stop();
+let title;
+before(() => {
+  title = runNative(readScript('tests/flows/scripts/menu_keys.txt')).shots.title;
 });
 
 test('a whole match between two pages, each typing its own player\'s keys, as the runner replays it', async () => {

@@ -3,21 +3,19 @@
 // works on the first press, by mouse and by finger; a pasted link or a
 // spaced code joins; a refusal leaves the page playing at once.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {before, test} from 'node:test';
 import {openPage, phone, readScript, runNative, sleep, waitForPicture} from './browser.mjs';
-import {lobbyServing, openAt, twoBrowsers} from './friend_support.mjs';
+import {aLobbyAndTwoBrowsers, openAt} from './friend_support.mjs';
 
 let lobby;
 let browsers;
-let title;
-before(async () => {
-  lobby = await lobbyServing();
-  browsers = await twoBrowsers();
-  title = runNative(readScript('tests/flows/scripts/menu_keys.txt')).shots.title;
+aLobbyAndTwoBrowsers((made, opened) => {
+  lobby = made;
+  browsers = opened;
 });
-after(async () => {
-  await browsers.close();
-  await lobby.stop();
+let title;
+before(() => {
+  title = runNative(readScript('tests/flows/scripts/menu_keys.txt')).shots.title;
 });
 
 const room = page => page.waitForFunction(() => window.zoltFriend.state.room, {timeout: 10000})

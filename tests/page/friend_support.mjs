@@ -3,6 +3,7 @@
 // brought into one room, and the match they play judged against the
 // recording replayed by the native runner.
 import assert from 'node:assert/strict';
+import {after, before} from 'node:test';
 import {join} from 'node:path';
 import {startLobby} from '../../servers/lobby/lobby.mjs';
 import {lobbyProcess as startLobbyProcess} from '../servers/lobby/services.mjs';
@@ -24,6 +25,22 @@ export async function twoBrowsers(more = []) {
 }
 
 // The page from `url` (a lobby's) with `query` in `browser`.
+// A lobby and two browsers for a file's tests, made before them and ended
+// after them; `ready` is handed both once they are there.
+export function aLobbyAndTwoBrowsers(ready) {
+  let lobby;
+  let browsers;
+  before(async () => {
+    lobby = await lobbyServing();
+    browsers = await twoBrowsers();
+    ready(lobby, browsers);
+  });
+  after(async () => {
+    await browsers?.close();
+    await lobby?.stop();
+  });
+}
+
 export const openAt = (browser, url, query) => openPage({browser, server: {url}}, query);
 
 // Player 1 makes a room on `urls[0]`'s lobby, player 2 opens its link on
