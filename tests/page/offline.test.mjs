@@ -86,7 +86,7 @@ test('first and second visit, then offline: the transfer, the title\'s picture, 
   const secondVisit = server.sent() - before;
   console.log(`first visit: ${(firstVisit / 1024).toFixed(1)} KiB transferred; second: ${secondVisit} bytes; ` +
               `the title's complete picture ${titleMs.toFixed(0)} ms after navigation`);
-  assert.ok(firstVisit < 180 * 1024, `first visit ${firstVisit} bytes`);
+  assert.ok(firstVisit < 190 * 1024, `first visit ${firstVisit} bytes`);
   assert.ok(secondVisit < 2048, `second visit ${secondVisit} bytes`);
   assert.ok(titleMs < 5000, `${titleMs} ms to the title`);
 

@@ -326,9 +326,10 @@ test('a hidden tab holds the match, which goes on at its pace when the tab is se
 // Play against a friend brought the network session in: about 30 KiB of it.
 // Its touch, pad, keys and offline parts took it past 180 KiB, and the
 // narration, the icons an installed page needs and coming back to a match
-// past 200, the top computer level's search past 210; a server's brotli sends
-// less (offline.test.mjs counts it).
-test('the download stays under 215 KiB gzipped', () => {
+// past 200, the top computer level's search past 210, the desktop's and the
+// returning page's words past 215; a server's brotli sends less
+// (offline.test.mjs counts it).
+test('the download stays under 230 KiB gzipped', () => {
   const {bytes, files} = downloadGzipped();
-  assert.ok(bytes < 215 * 1024, `${(bytes / 1024).toFixed(1)} KiB gzipped (${files.join(', ')})`);
+  assert.ok(bytes < 230 * 1024, `${(bytes / 1024).toFixed(1)} KiB gzipped (${files.join(', ')})`);
 });
