@@ -29,11 +29,7 @@ forger1=$!
 forger2=$!
 wait "$forger1" || fail "the forger failed: $(cat "$work/forge_host.out")"
 wait "$forger2" || fail "the forger failed: $(cat "$work/forge_join.out")"
-finish player1
-[ "$status" -eq 0 ] || fail "player 1 ended with $status"
-finish player2
-[ "$status" -eq 0 ] || fail "player 2 ended with $status"
-same_match player1 player2
+both_play_one_match
 echo "net_forged: $(cat "$work/forge_host.out") to the host, $(cat "$work/forge_join.out") to the joiner"
 echo "  player 1: $(grep -h 'network:' "$work/player1.err")"
 echo "  player 2: $(grep -h 'network:' "$work/player2.err")"

@@ -38,11 +38,7 @@ fi
 address="127.0.0.1:$port"
 [ "$network" = ipv6 ] && address="[::1]:$port"
 run_side player2 --join "$address" --record "$work/player2.rec"
-finish player1
-[ "$status" -eq 0 ] || fail "$network network: player 1's runner ended with $status"
-finish player2
-[ "$status" -eq 0 ] || fail "$network network: player 2's runner ended with $status"
-same_match player1 player2
+both_play_one_match "$network network"
 same_recordings_replay "$network network"
 echo "$network network, player 1: $(grep -h 'network:' "$work/player1.err")"
 echo "$network network, player 2: $(grep -h 'network:' "$work/player2.err")"

@@ -147,11 +147,7 @@ play() {
     ip netns exec "zbnat-$4-$tag" "$build/zoltbikes-headless" --script "$scripts/player2.txt" --out "$work/player2" \
         --online "$code" --lobby "http://$5" >"$work/player2.out" 2>"$work/player2.err" &
     player2_pid=$!
-    finish player1
-    [ "$status" -eq 0 ] || fail "$1: player 1's runner ended with $status"
-    finish player2
-    [ "$status" -eq 0 ] || fail "$1: player 2's runner ended with $status"
-    same_match player1 player2
+    both_play_one_match "$1"
     grep -Eq "network: $6" "$work/player2.err" || fail "$1: the match did not go $6"
     echo "$1: player 1: $(grep -h 'network:' "$work/player1.err")"
     echo "$1: player 2: $(grep -h 'network:' "$work/player2.err")"

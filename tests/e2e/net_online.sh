@@ -30,11 +30,7 @@ finish no_lobby
 [ "$status" -eq 3 ] || fail "a call to no lobby ended with $status"
 grep -q "No lobby answers at http://127.0.0.1:$stand_in_port" "$work/no_lobby.err" || fail "the desktop was not told of no lobby"
 
-finish player1
-[ "$status" -eq 0 ] || fail "player 1's runner ended with $status"
-finish player2
-[ "$status" -eq 0 ] || fail "player 2's runner ended with $status"
-same_match player1 player2
+both_play_one_match
 same_recordings_replay "through the lobby"
 grep -q 'network: directly to .* (local) over UDP' "$work/player2.err" || fail "the two did not meet directly on one machine"
 echo "player 1: $(grep -h 'network:' "$work/player1.err")"

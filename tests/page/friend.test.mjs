@@ -4,20 +4,18 @@
 // sharing their rooms through Redis. Prints the figures docs/benchmarks.md
 // gives (Play a friend).
 import assert from 'node:assert/strict';
-import {before, test} from 'node:test';
+import {test} from 'node:test';
 import {startRedis, startTurn} from '../servers/lobby/services.mjs';
-import {differingPixels, readScript, runNative, sleep, waitForPicture, waitUntil} from './browser.mjs';
+import {differingPixels, sleep, waitForPicture, waitUntil} from './browser.mjs';
 import {aLobbyAndTwoBrowsers, lobbyProcess, lobbyServing, meet, openAt, playWholeMatch} from './friend_support.mjs';
 
 let lobby;
 let browsers;
-aLobbyAndTwoBrowsers((made, opened) => {
+let title;
+aLobbyAndTwoBrowsers((made, opened, titlePicture) => {
   lobby = made;
   browsers = opened;
-});
-let title;
-before(() => {
-  title = runNative(readScript('tests/flows/scripts/menu_keys.txt')).shots.title;
+  title = titlePicture;
 });
 
 test('a whole match between two pages, each typing its own player\'s keys, as the runner replays it', async () => {

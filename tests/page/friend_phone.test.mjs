@@ -3,19 +3,17 @@
 // works on the first press, by mouse and by finger; a pasted link or a
 // spaced code joins; a refusal leaves the page playing at once.
 import assert from 'node:assert/strict';
-import {before, test} from 'node:test';
-import {openPage, phone, readScript, runNative, sleep, waitForPicture} from './browser.mjs';
+import {test} from 'node:test';
+import {openPage, phone, sleep, waitForPicture} from './browser.mjs';
 import {aLobbyAndTwoBrowsers, openAt} from './friend_support.mjs';
 
 let lobby;
 let browsers;
-aLobbyAndTwoBrowsers((made, opened) => {
+let title;
+aLobbyAndTwoBrowsers((made, opened, titlePicture) => {
   lobby = made;
   browsers = opened;
-});
-let title;
-before(() => {
-  title = runNative(readScript('tests/flows/scripts/menu_keys.txt')).shots.title;
+  title = titlePicture;
 });
 
 const room = page => page.waitForFunction(() => window.zoltFriend.state.room, {timeout: 10000})

@@ -26,14 +26,15 @@ export async function twoBrowsers(more = []) {
 
 // The page from `url` (a lobby's) with `query` in `browser`.
 // A lobby and two browsers for a file's tests, made before them and ended
-// after them; `ready` is handed both once they are there.
+// after them; `ready` is handed both once they are there, and the title's
+// picture the pages show first.
 export function aLobbyAndTwoBrowsers(ready) {
   let lobby;
   let browsers;
   before(async () => {
     lobby = await lobbyServing();
     browsers = await twoBrowsers();
-    ready(lobby, browsers);
+    ready(lobby, browsers, runNative(readScript('tests/flows/scripts/menu_keys.txt')).shots.title);
   });
   after(async () => {
     await browsers?.close();

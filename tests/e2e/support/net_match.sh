@@ -90,6 +90,17 @@ same_match() {
 # same_recordings_replay WHAT : the two sides recorded the same keys into
 # $work/player1.rec and player2.rec, and the recording replayed by the
 # runner alone gives player 1's pictures and tones again.
+# both_play_one_match [WHAT] : both runners ended well, having shown one
+# match.
+both_play_one_match() {
+    local player
+    for player in player1 player2; do
+        finish "$player"
+        [ "$status" -eq 0 ] || fail "${1:+$1: }player ${player#player}'s runner ended with $status"
+    done
+    same_match player1 player2
+}
+
 same_recordings_replay() {
     # Below the header (the options differ), the two recordings are one.
     cmp -s <(tail -n +3 "$work/player1.rec") <(tail -n +3 "$work/player2.rec") ||
